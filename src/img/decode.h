@@ -1,0 +1,15 @@
+#pragma once
+// Image decoding for the data pack: WebP or PNG, recognised from the content.
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "img/rgba_image.h"
+
+namespace pickwise {
+
+// Decodes WebP or PNG bytes into 8-bit RGBA; nothing when the bytes are neither
+// or are damaged. Never reads outside the given bytes.
+std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes);
+
+}  // namespace pickwise

@@ -1,0 +1,21 @@
+#pragma once
+// Separable resampling with a windowed kernel: a vertical pass into a single-precision
+// intermediate, then a horizontal pass, each output weight normalised by the sum of
+// its window's weights, results rounded to nearest and clamped to 0..255.
+#include <cstdint>
+#include <vector>
+
+namespace pickwise {
+
+enum class ResampleKernel {
+  lanczos3,  // sinc(x) sinc(x/3), radius 3
+  triangle,  // 1 - |x|, radius 1
+};
+
+// Resamples interleaved 8-bit pixels with `channels` channels (every channel filtered
+// alike) from src_w x src_h to dst_w x dst_h. All sizes must be at least 1.
+std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
+                                   std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
+                                   ResampleKernel kernel);
+
+}  // namespace pickwise

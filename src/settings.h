@@ -1,0 +1,50 @@
+#pragma once
+// The user's settings file "settings.json" in the data root: four global hotkeys and
+// the collection filter.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pickwise {
+
+struct Hotkey {
+  std::uint32_t mods = 0;  // MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8
+  std::uint32_t vk = 0;    // 0: switched off
+  bool operator==(const Hotkey&) const = default;
+};
+
+struct Hotkeys {
+  Hotkey pick;
+  Hotkey toggle;
+  Hotkey quit;
+  Hotkey guide;
+  bool operator==(const Hotkeys&) const = default;
+};
+
+struct AppSettings {
+  Hotkeys hotkeys;
+  std::vector<std::string> filter;
+  bool operator==(const AppSettings&) const = default;
+};
+
+AppSettings default_settings();
+
+// data_dir/../settings.json
+std::filesystem::path settings_path(const std::filesystem::path& data_dir);
+
+// The parsed file, or nothing when it is absent, unreadable or not acceptable as a whole.
+std::optional<AppSettings> read_settings_file(const std::filesystem::path& data_dir);
+// The file's settings, or the defaults.
+AppSettings load_settings(const std::filesystem::path& data_dir);
+
+// The exact pretty text written to the file (no final line feed).
+std::string settings_text(const Hotkeys& hotkeys, const std::vector<std::string>& filter);
+// Writes through a temporary file renamed over settings.json; any failure is silent
+// and leaves the previous file intact.
+void save_settings(const std::filesystem::path& data_dir, const Hotkeys& hotkeys,
+                   const std::vector<std::string>& filter);
+
+}  // namespace pickwise

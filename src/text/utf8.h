@@ -1,0 +1,21 @@
+#pragma once
+// UTF-8 helpers shared by the data readers.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pickwise {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_valid_utf8(std::string_view text);
+
+// Decodes valid UTF-8 into code points (call only on valid text).
+std::vector<char32_t> decode_utf8(std::string_view text);
+std::string encode_utf8(char32_t code_point);
+
+// Unicode White_Space property.
+bool is_unicode_space(char32_t c);
+
+}  // namespace pickwise

@@ -1,0 +1,89 @@
+#include "vfs/vfs.h"
+
+#include <gtest/gtest.h>
+
+namespace pickwise {
+namespace {
+
+Bytes bytes(std::initializer_list<int> values) {
+  Bytes out;
+  for (int v : values) out.push_back(static_cast<std::uint8_t>(v));
+  return out;
+}
+
+std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+TEST(ParsePack, AcceptsWellFormedPacks) {
+  struct Case {
+    const char* what;
+    Bytes pack;
+    std::map<std::string, std::string> expected;
+  };
+  const Case cases[] = {
+      {"four zero bytes", bytes({0, 0, 0, 0}), {}},
+      {"count 0 ignores what follows", bytes({0, 0, 0, 0, 9, 9}), {}},
+      {"empty name and data", bytes({1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), {{"", ""}}},
+      {"later duplicate wins",
+       bytes({2, 0, 0, 0, 1, 0, 'a', 1, 0, 0, 0, 'x', 1, 0, 'a', 2, 0, 0, 0, 'y', 'z'}),
+       {{"a", "yz"}}},
+      {"trailing bytes ignored", bytes({1, 0, 0, 0, 1, 0, 'n', 1, 0, 0, 0, 'd', 7, 7, 7}), {{"n", "d"}}},
+  };
+  for (const auto& c : cases) {
+    auto vfs = parse_pack(c.pack);
+    ASSERT_TRUE(vfs) << c.what;
+    std::map<std::string, std::string> got;
+    for (const auto& [name, data] : vfs->entries()) got[name] = text(data);
+    EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+TEST(ParsePack, RejectsMalformedPacks) {
+  struct Case {
+    const char* what;
+    Bytes pack;
+  };
+  const Case cases[] = {
+      {"shorter than the count", bytes({1, 0, 0})},
+      {"count 2, one entry", bytes({2, 0, 0, 0, 1, 0, 'a', 1, 0, 0, 0, 'x'})},
+      {"name length cut", bytes({1, 0, 0, 0, 5})},
+      {"name cut", bytes({1, 0, 0, 0, 5, 0, 'a', 'b'})},
+      {"data length cut", bytes({1, 0, 0, 0, 1, 0, 'a', 1, 0})},
+      {"data cut", bytes({1, 0, 0, 0, 1, 0, 'a', 3, 0, 0, 0, 'x'})},
+      {"huge data length", bytes({1, 0, 0, 0, 1, 0, 'a', 0xFF, 0xFF, 0xFF, 0xFF, 'x'})},
+      {"invalid UTF-8 name", bytes({1, 0, 0, 0, 1, 0, 0xFF, 0, 0, 0, 0})},
+      {"huge count", bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(parse_pack(c.pack)) << c.what;
+}
+
+TEST(ParsePack, BuildThenParseRoundTrips) {
+  const std::map<std::string, Bytes> entries{{"icons/a.webp", bytes({1, 2, 3})}, {"items.json", bytes({'[', ']'})}};
+  auto vfs = parse_pack(build_pack(entries));
+  ASSERT_TRUE(vfs);
+  EXPECT_EQ(vfs->entries(), entries);
+}
+
+TEST(Vfs, ReadsAreCopiesAndNamesAreExact) {
+  Vfs vfs({{"icons/a.webp", bytes({1})}});
+  auto copy = vfs.read("icons/a.webp");
+  ASSERT_TRUE(copy);
+  (*copy)[0] = 9;
+  EXPECT_EQ((*vfs.read("icons/a.webp"))[0], 1);
+  EXPECT_FALSE(vfs.read("icons\\a.webp"));
+  EXPECT_FALSE(vfs.read("Icons/a.webp"));
+}
+
+TEST(Vfs, InstallsOnceAndReadsBeforeAreAbsent) {
+  // The only test touching the process-wide store.
+  EXPECT_FALSE(read_entry("x"));
+  EXPECT_EQ(installed_vfs(), nullptr);
+  EXPECT_TRUE(install_vfs(Vfs({{"x", bytes({1})}})));
+  EXPECT_FALSE(install_vfs(Vfs({{"x", bytes({2})}})));
+  auto x = read_entry("x");
+  ASSERT_TRUE(x);
+  EXPECT_EQ(*x, bytes({1}));
+  EXPECT_FALSE(read_entry("y"));
+}
+
+}  // namespace
+}  // namespace pickwise
