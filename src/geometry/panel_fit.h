@@ -1,0 +1,42 @@
+#pragma once
+// Fitting the two panel layouts to a captured frame.
+#include <cstdint>
+#include <string>
+
+#include "geometry/panel_layout.h"
+#include "img/frame_image.h"
+
+namespace pickwise {
+
+struct PanelFit {
+  std::string name;
+  double pitch = 0;
+  double score = 0;  // 0 or more
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t cols = 0;
+  std::int32_t rows = 0;
+  bool found = false;
+};
+
+struct Ridge {
+  bool enabled = false;
+  std::int32_t before = 0;
+  std::int32_t after = 0;
+};
+
+// Interface scale of a screen height: round(H / 1080 * 20) / 20, half away from zero.
+double ui_scale(std::uint64_t screen_height);
+
+// The screen area a layout's grid occupies at interface scale s.
+Rect layout_rect(const PanelLayout& layout, double s);
+
+// How much of the segment from (a, b) to (c, d), visiting every step-th point, looks like
+// grid line of the reference colour.
+double line_score(const FrameImage& image, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
+                  std::int32_t step, Rgb reference, Ridge ridge);
+
+// Quick pass: radius_factor 1 and quick true; refinement: 8 and false.
+PanelFit fit_panel(const FrameImage& image, const PanelLayout& layout, double radius_factor, bool quick);
+
+}  // namespace pickwise

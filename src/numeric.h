@@ -1,0 +1,23 @@
+#pragma once
+// Rounding rules shared by the image analysis.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace pickwise {
+
+// Real to 32-bit integer, saturating at the range; not-a-number gives 0.
+inline std::int32_t saturate_i32(double v) {
+  if (std::isnan(v)) return 0;
+  if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
+  if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(v);
+}
+
+// rnd(v) = floor(v + 0.5), saturated.
+inline std::int32_t rnd(double v) { return saturate_i32(std::floor(v + 0.5)); }
+
+// Rounding half away from zero, saturated.
+inline std::int32_t round_away(double v) { return saturate_i32(std::round(v)); }
+
+}  // namespace pickwise
