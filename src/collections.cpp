@@ -137,7 +137,10 @@ Result<LoadedItemTags> build_item_tags(const std::filesystem::path& data_dir, co
     for (const std::string& slug : cfg.items) out.tags.emplace(slug, std::string());
     return out;
   }
+  return build_store_item_tags(catalog, store);
+}
 
+Result<LoadedItemTags> build_store_item_tags(const ItemCatalog& catalog, const Vfs& store) {
   if (const auto text = store_text(store, "collection-sets.json")) {
     std::vector<SetOfIds> sets;
     if (Status s = json::read_document<json::read_array<json::record<kSetOfIds>>>(*text, sets); !s) {

@@ -48,6 +48,9 @@ struct LoadedItemTags {
 Result<LoadedItemTags> build_item_tags(const std::filesystem::path& data_dir, const ItemCatalog& catalog,
                                        const Vfs& store);
 
+// The same from the store alone, without the user's collections.json.
+Result<LoadedItemTags> build_store_item_tags(const ItemCatalog& catalog, const Vfs& store);
+
 // One CollectionSet per set of "collection-sets.json", in file order; empty when the
 // entry is absent or unreadable.
 std::vector<CollectionSet> load_collection_sets(const Vfs& store);
