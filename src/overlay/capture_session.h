@@ -1,0 +1,45 @@
+#pragma once
+// The screen capture session: delivers frames of the primary monitor to a frame handler on
+// worker threads, one call at a time. Windows.Graphics.Capture in production; a replay of a
+// picture file for development and tests (OVERLAY_REPLAY). Implemented in *_win.cpp files.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "img/frame_image.h"
+#include "result.h"
+
+namespace pickwise {
+
+// One delivered frame; valid only during the handler call.
+class CapturedFrame {
+ public:
+  virtual ~CapturedFrame() = default;
+  // Copies the crop rectangle of the frame to memory as packed B, G, R, A rows (origin and
+  // size of the crop; the screen size fields are left for the caller). A failure carries the
+  // system's error text.
+  virtual Result<FrameImage> read_crop(const Rect& crop) = 0;
+};
+
+// Called for each delivered frame; a failure ends the session and becomes its result.
+using FrameHandler = std::function<Status(CapturedFrame&)>;
+
+struct CaptureRequest {
+  std::uint64_t screen_width = 0;
+  std::uint64_t screen_height = 0;
+  void* monitor = nullptr;  // HMONITOR of the primary monitor
+  FrameHandler on_frame;
+};
+
+class CaptureSession {
+ public:
+  virtual ~CaptureSession() = default;
+  // Ends the session, waits for its thread and returns the session's result.
+  virtual Status stop() = 0;
+};
+
+// Starts the session on a thread of its own and returns once it reports that it started,
+// or the reason it could not (the capture layer's English texts).
+Result<std::unique_ptr<CaptureSession>> start_capture(CaptureRequest request);
+
+}  // namespace pickwise
