@@ -208,7 +208,10 @@ __attribute__((target("avx2"))) std::size_t vertical_pass_avx2(const std::uint8_
   return blocks;
 }
 
-bool has_avx2() { return __builtin_cpu_supports("avx2"); }
+bool has_avx2() {
+  __builtin_cpu_init();  // a no-op once done; needed if called before static constructors ran
+  return __builtin_cpu_supports("avx2");
+}
 #endif
 
 // Clamped, rounded and stored: the vector form of to_byte. max(v, 0) gives 0 for NaN.
