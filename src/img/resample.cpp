@@ -28,7 +28,9 @@
 // - weight of source index j = kernel(((float(j) - c) + 0.5f) / s); sinc(x) = sin(x * pi) / (x * pi)
 //   with pi rounded to float and std::sin on float; the window's weights are summed in index order
 //   and each is then divided by that sum;
-// - each pass accumulates acc += float(sample) * weight in index order from 0 (never fused);
+// - each pass accumulates acc += float(sample) * weight in index order from 0, the product
+//   rounded before the sum (no fused multiply-add: none in the baseline target, and the
+//   AVX2 pass is compiled for AVX2 alone);
 //   the vertical pass keeps its sums unrounded in the float intermediate;
 // - the horizontal result is clamped to [0, 255] and rounded half away from zero.
 // Vectorising across pixels or channels keeps every per-value operation and its order,
@@ -106,7 +108,7 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(t + (v - static_cast<float>(t) >= 0.5f ? 1 : 0));
 }
 
-// Vertical pass over values [x0, x1) of each row: out row y = sum over its window of
+// Vertical pass over values [x0, row_len) of each row: out row y = sum over its window of
 // weight * source row, rows of `row_len` values.
 void vertical_pass_scalar(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, std::size_t x0,
                           float* out) {
