@@ -185,10 +185,13 @@ GridDrawing layout_grid(const PanelLayout& layout, std::uint64_t screen_h) {
 }
 
 // Deterministic texture: pixels from a palette that holds the line grey, near and far
-// colours, and bright and dark values, so that colour hits and ridges both occur.
+// colours, and bright and dark values, so that colour hits and ridges both occur. Greys
+// 8 levels apart sit exactly on the ridge threshold (luma difference exactly 8).
 void scatter(FrameImage& f, std::uint32_t seed, int per_mille, Rect area = {-100000, -100000, 200000, 200000}) {
   std::mt19937 rng(seed);
-  const Rgb palette[] = {kLineGrey, {64, 60, 57}, {20, 20, 20}, {140, 140, 140}, {45, 45, 42}, {200, 180, 90}, {75, 74, 70}};
+  const Rgb palette[] = {kLineGrey,       {64, 60, 57},    {20, 20, 20},    {140, 140, 140}, {45, 45, 42},
+                         {200, 180, 90},  {75, 74, 70},    {132, 132, 132}, {124, 124, 124}, {28, 28, 28},
+                         {148, 148, 148}, {160, 145, 135}, {152, 137, 127}};
   const std::int64_t x0 = std::max<std::int64_t>(f.origin_x, area.x);
   const std::int64_t y0 = std::max<std::int64_t>(f.origin_y, area.y);
   const std::int64_t x1 = std::min<std::int64_t>(f.origin_x + f.width, static_cast<std::int64_t>(area.x) + area.w);
