@@ -53,7 +53,7 @@ inline double score_of(std::int64_t step, std::int64_t hits, std::int64_t n) {
 }
 
 // The ridge test L(P) > L(Q) + 8 with L = 0.299 R + 0.587 G + 0.114 B in double
-// precision, exactly as described.
+// precision: the reference form of the ridge test.
 inline bool brighter_by_8(const FrameView& view, const std::uint8_t* p, const std::uint8_t* q) {
   return view.luma(p) > view.luma(q) + 8.0;
 }
@@ -70,23 +70,6 @@ inline bool brighter_by_8(const FrameView& view, std::int32_t ip, std::int32_t i
   if (d != 0) return d > 0;
   return brighter_by_8(view, p, q);
 }
-
-// Luma computed from the frame's bytes at every read.
-class DirectLuma {
- public:
-  using Value = double;
-  explicit DirectLuma(const FrameView& view) : view_(view) {}
-  bool covers(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb) const {
-    return view_.covers(xa, ya, xb, yb);
-  }
-  std::int64_t index(std::int64_t x, std::int64_t y) const { return view_.index(x, y); }
-  std::int64_t row_stride() const { return view_.width(); }
-  Value prepare(std::int64_t, const std::uint8_t* p) const { return view_.luma(p); }
-  bool brighter(Value lp, std::int64_t, const std::uint8_t* q) const { return lp > view_.luma(q) + 8.0; }
-
- private:
-  const FrameView& view_;
-};
 
 namespace detail {
 
@@ -168,88 +151,7 @@ inline AxisWalk axis_walk(const Segment& s, std::int64_t step, ScreenSize screen
 // points that hit by colour (they count for every ridge kind); kind_hits[k] (zeroed
 // by the caller, one per kind) receives the points that hit only by ridge kind k.
 // `step` must be at least 1.
-template <class Luma>
-std::int64_t count_hits(const FrameView& view, const Luma& luma, ScreenSize screen, const Segment& s,
-                        std::int64_t step, Rgb ref, const std::vector<RidgeOffsets>& kinds, std::int64_t* kind_hits) {
-  std::int64_t colour_hits = 0;
-  const bool vertical = s.a == s.c;
-  const std::int64_t n = point_count(s);
-
-  if (s.a != s.c && s.b != s.d) {
-    // A slanted segment: every point is placed by rounding, as in the general formula.
-    const double A = static_cast<double>(std::max<std::int64_t>(n - 1, 1));
-    const double ddx = static_cast<double>(s.c - s.a);
-    const double ddy = static_cast<double>(s.d - s.b);
-    for (std::int64_t i = 0; i < n; i += step) {
-      const double fi = static_cast<double>(i);
-      const std::int64_t x = rnd(ddx * fi / A + static_cast<double>(s.a));
-      const std::int64_t y = rnd(ddy * fi / A + static_cast<double>(s.b));
-      if (!(x > 1 && x < screen.width - 2 && y > 1 && y < screen.height - 2)) continue;
-      detail::judge_checked(view, x, y, false, ref, kinds, colour_hits, kind_hits);
-    }
-    return colour_hits;
-  }
-
-  const AxisWalk w = axis_walk(s, step, screen);
-  if (w.count == 0) return 0;
-  const std::int64_t dx = w.dx;
-  const std::int64_t dy = w.dy;
-  const std::int64_t first = w.first;
-  const std::int64_t count = w.count;
-  const std::int64_t xf = w.xf;
-  const std::int64_t yf = w.yf;
-  const std::int64_t xl = w.xl;
-  const std::int64_t yl = w.yl;
-  std::int64_t off_lo = 0;
-  std::int64_t off_hi = 0;
-  for (const RidgeOffsets& k : kinds) {
-    off_lo = std::min({off_lo, k.before, k.after});
-    off_hi = std::max({off_hi, k.before, k.after});
-  }
-  std::int64_t xa = std::min(xf, xl);
-  std::int64_t xb = std::max(xf, xl);
-  std::int64_t ya = std::min(yf, yl);
-  std::int64_t yb = std::max(yf, yl);
-  if (vertical) {
-    xa += off_lo;
-    xb += off_hi;
-  } else {
-    ya += off_lo;
-    yb += off_hi;
-  }
-
-  if (!view.covers(xa, ya, xb, yb) || !luma.covers(xa, ya, xb, yb)) {
-    for (std::int64_t k = 0, i = first; k < count; ++k, i += step) {
-      detail::judge_checked(view, s.a + dx * i, s.b + dy * i, vertical, ref, kinds, colour_hits, kind_hits);
-    }
-    return colour_hits;
-  }
-
-  // Everything read lies inside: direct index arithmetic, no checks.
-  std::int64_t idx = view.index(xf, yf);
-  const std::int64_t didx = step * (dx + dy * view.width());
-  std::int64_t lidx = luma.index(xf, yf);
-  const std::int64_t dlidx = step * (dx + dy * luma.row_stride());
-  const std::int64_t perp = vertical ? 1 : luma.row_stride();
-  const std::int64_t perp_bytes = (vertical ? 1 : view.width()) * view.bytes_per_pixel();
-  const std::size_t nk = kinds.size();
-  for (std::int64_t k = 0; k < count; ++k, idx += didx, lidx += dlidx) {
-    const std::uint8_t* p = view.pixel(idx);
-    if (view.distance(p, ref) < 14) {
-      ++colour_hits;
-      continue;
-    }
-    if (nk == 0) continue;
-    const typename Luma::Value lp = luma.prepare(lidx, p);
-    for (std::size_t r = 0; r < nk; ++r) {
-      const std::int64_t b = kinds[r].before;
-      const std::int64_t a = kinds[r].after;
-      if (luma.brighter(lp, lidx + b * perp, p + b * perp_bytes) && luma.brighter(lp, lidx + a * perp, p + a * perp_bytes)) {
-        ++kind_hits[r];
-      }
-    }
-  }
-  return colour_hits;
-}
+std::int64_t count_hits(const FrameView& view, ScreenSize screen, const Segment& s, std::int64_t step, Rgb ref,
+                        const std::vector<RidgeOffsets>& kinds, std::int64_t* kind_hits);
 
 }  // namespace pickwise::line_hits

@@ -145,8 +145,7 @@ double walk_score(const FrameView& view, ScreenSize screen, const Segment& seg, 
                   const RidgeOffsets& kind) {
   const std::vector<RidgeOffsets> one{kind};
   std::int64_t ridge_hits = 0;
-  const line_hits::DirectLuma luma(view);
-  const std::int64_t colour = line_hits::count_hits(view, luma, screen, seg, step, ref, one, &ridge_hits);
+  const std::int64_t colour = line_hits::count_hits(view, screen, seg, step, ref, one, &ridge_hits);
   return line_hits::score_of(step, colour + ridge_hits, line_hits::point_count(seg));
 }
 

@@ -201,13 +201,12 @@ double line_score(const FrameImage& image, std::int32_t a, std::int32_t b, std::
                   std::int32_t step, Rgb reference, Ridge ridge) {
   if (step < 1) return 0.0;
   const FrameView view(image);
-  const line_hits::DirectLuma luma(view);
   const Segment seg{a, b, c, d};
   std::vector<RidgeOffsets> kinds;
   if (ridge.enabled) kinds.push_back(RidgeOffsets{ridge.before, ridge.after});
   std::int64_t ridge_hits = 0;
   const std::int64_t colour =
-      line_hits::count_hits(view, luma, ScreenSize::of(image), seg, step, reference, kinds, &ridge_hits);
+      line_hits::count_hits(view, ScreenSize::of(image), seg, step, reference, kinds, &ridge_hits);
   return line_hits::score_of(step, colour + ridge_hits, line_hits::point_count(seg));
 }
 

@@ -27,7 +27,7 @@ double luma(Rgb c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
 
 int dist(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 
-// line_score read straight from its description, one pixel at a time, with the
+// line_score written the plain way, one pixel at a time through pixel_rgb, with the
 // out-of-region rule: such points and ridges miss.
 double reference_line_score(const FrameImage& f, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t d,
                             std::int64_t e, Rgb ref, Ridge ridge) {
@@ -58,7 +58,7 @@ double reference_line_score(const FrameImage& f, std::int64_t a, std::int64_t b,
   return static_cast<double>(e) * static_cast<double>(hits) / static_cast<double>(n);
 }
 
-// fit_panel as described, every score through line_score, nothing cached.
+// fit_panel written the plain way, every score through line_score, nothing counted ahead.
 PanelFit reference_fit(const FrameImage& img, const PanelLayout& L, double R0, bool quick) {
   const double s = ui_scale(img.screen_height);
   const std::int64_t line = std::max<std::int64_t>(1, rnd(L.line * s));
@@ -255,7 +255,7 @@ TEST(PitchCandidates, OnePixelEitherSideOnlyWhenTheFullPassCannotPinThePitch) {
   EXPECT_NEAR(p1440, 102.6, 1e-9);
 }
 
-TEST(LineScore, MatchesThePointByPointDescription) {
+TEST(LineScore, MatchesAPlainPointByPointWalk) {
   std::mt19937 rng(11);
   for (int frame = 0; frame < 6; ++frame) {
     // Regions that fill the screen, sit inside it, or are cut by its edge.
@@ -438,7 +438,7 @@ TEST(FitPanel, PicksAmongThreePitchesAt1440AndOneAt2160) {
   EXPECT_EQ(fit_panel(f, container, 8.0, false).pitch, 152.0);
 }
 
-TEST(FitPanel, MatchesTheUncachedDescription) {
+TEST(FitPanel, MatchesAPlainFitThroughLineScore) {
   const PanelLayouts layouts = panel_layouts();
   struct Case {
     std::uint64_t w, h;
