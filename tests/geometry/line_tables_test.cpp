@@ -27,6 +27,15 @@ FrameImage textured_frame(std::uint64_t sw, std::uint64_t sh, Rect region, std::
   return f;
 }
 
+// The same pixels packed 3 bytes each.
+FrameImage three_bytes(const FrameImage& f) {
+  FrameImage out = f;
+  out.bytes_per_pixel = 3;
+  out.pixels.clear();
+  for (std::size_t i = 0; i < f.pixels.size(); i += 4) out.pixels.insert(out.pixels.end(), {f.pixels[i], f.pixels[i + 1], f.pixels[i + 2]});
+  return out;
+}
+
 std::int32_t i32(std::int64_t v) { return static_cast<std::int32_t>(v); }
 
 TEST(RidgeTest, IntegerLumaDecidesLikeTheDoubleForm) {
@@ -61,7 +70,8 @@ TEST(ColumnTable, ScoresEqualLineScore) {
   std::mt19937 rng(17);
   for (int round = 0; round < 12; ++round) {
     const Rect regions[] = {{0, 0, 70, 60}, {6, 5, 50, 40}, {-4, 20, 40, 60}};
-    const FrameImage f = textured_frame(70, 60, regions[round % 3], 40 + round, round % 2 == 0);
+    FrameImage f = textured_frame(70, 60, regions[round % 3], 40 + round, round % 2 == 0);
+    if (round % 4 == 3) f = three_bytes(f);
     const FrameView view(f);
     const std::int64_t line = 1 + round % 4;
     const std::int64_t step = 1 + static_cast<std::int64_t>(rng() % 6);
@@ -89,7 +99,8 @@ TEST(RowTable, ScoresEqualLineScore) {
   std::mt19937 rng(23);
   for (int round = 0; round < 12; ++round) {
     const Rect regions[] = {{0, 0, 70, 60}, {6, 5, 50, 40}, {20, -4, 60, 40}};
-    const FrameImage f = textured_frame(70, 60, regions[round % 3], 80 + round, round % 2 == 1);
+    FrameImage f = textured_frame(70, 60, regions[round % 3], 80 + round, round % 2 == 1);
+    if (round % 4 == 3) f = three_bytes(f);
     const FrameView view(f);
     const std::int64_t line = 1 + round % 4;
     const std::int64_t step = 1 + static_cast<std::int64_t>(rng() % 6);
