@@ -14,8 +14,8 @@ using line_hits::Segment;
 // Per visited pixel, one 32-bit word: bit o - 1 when the pixel is brighter by 8 than its
 // neighbour o pixels before it (o = 1 ... line), bit line + o - 1 for the neighbour o
 // pixels after it, and bit 30 + c when it matches reference colour c. The tables count
-// lines up to 14 pixels wide (scale 7, screens up to about 7,600 lines) and at most two
-// colours; beyond that every score is walked.
+// lines up to 14 pixels wide (the fit's largest scale, 7) and at most two colours;
+// beyond that every score is walked.
 constexpr int kColourBit = 30;
 constexpr std::int64_t kMaxLine = 14;
 constexpr std::size_t kMaxColours = 2;
