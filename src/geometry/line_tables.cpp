@@ -143,6 +143,7 @@ Kept kept_indices(std::int64_t start, std::int64_t dir, std::int64_t n, std::int
 // Hits of one segment under one kind, straight from the frame.
 double walk_score(const FrameView& view, ScreenSize screen, const Segment& seg, std::int64_t step, Rgb ref,
                   const RidgeOffsets& kind) {
+  if (step < 1) return 0.0;
   const std::vector<RidgeOffsets> one{kind};
   std::int64_t ridge_hits = 0;
   const std::int64_t colour = line_hits::count_hits(view, screen, seg, step, ref, one, &ridge_hits);
@@ -224,9 +225,9 @@ ColumnTable::ColumnTable(const FrameView& view, ScreenSize screen, std::int64_t 
 }
 
 double ColumnTable::score(std::size_t colour, std::int64_t x, std::size_t kind) const {
+  if (colour >= colours_.size() || kind >= kinds_.size()) return 0.0;
   const std::int64_t i = x - first_;
-  if (counted_ && i >= 0 && i < static_cast<std::int64_t>(wanted_.size()) && wanted_[static_cast<std::size_t>(i)] &&
-      colour < colours_.size() && kind < kinds_.size()) {
+  if (counted_ && i >= 0 && i < static_cast<std::int64_t>(wanted_.size()) && wanted_[static_cast<std::size_t>(i)]) {
     const std::size_t at = (colour * wanted_.size() + static_cast<std::size_t>(i)) * kinds_.size() + kind;
     return line_hits::score_of(step_, hits_[at], n_);
   }
@@ -351,11 +352,11 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
 }
 
 double RowTable::score(std::size_t family, std::size_t colour, std::int64_t y, std::size_t kind) const {
+  if (family >= families_.size() || colour >= colours_.size() || kind >= kinds_.size()) return 0.0;
   const Family& fam = families_[family];
   const std::int64_t n = (fam.to > fam.from ? fam.to - fam.from : fam.from - fam.to) + 1;
   const std::size_t C = colours_.size();
-  if (counted_ && y >= y_lo_ && y <= y_hi_ && colour < C && kind < kinds_.size() &&
-      slot_of_[family * C + colour] != std::numeric_limits<std::size_t>::max()) {
+  if (counted_ && y >= y_lo_ && y <= y_hi_ && slot_of_[family * C + colour] != std::numeric_limits<std::size_t>::max()) {
     const auto rows = static_cast<std::size_t>(y_hi_ - y_lo_ + 1);
     const std::size_t at =
         (slot_of_[family * C + colour] * rows + static_cast<std::size_t>(y - y_lo_)) * kinds_.size() + kind;
