@@ -93,7 +93,6 @@ MatchImage make_match_image(RgbImage image, double scale, std::int32_t origin_x,
 
 void index_match_image(MatchImage& match) {
   match.row_sums.clear();
-  match.row_square_sums.clear();
   const std::uint64_t w = match.image.width;
   const std::uint64_t h = match.image.height;
   // A row's square sum must stay within 32 bits: 3 * 255^2 per pixel.
@@ -102,19 +101,19 @@ void index_match_image(MatchImage& match) {
     return;
   }
   match.row_sums.resize((w + 1) * h);
-  match.row_square_sums.resize((w + 1) * h);
   for (std::uint64_t y = 0; y < h; ++y) {
     const std::uint8_t* row = match.image.pixels.data() + y * w * 3;
-    std::uint32_t* sums = match.row_sums.data() + y * (w + 1);
-    std::uint32_t* squares = match.row_square_sums.data() + y * (w + 1);
+    std::uint64_t* sums = match.row_sums.data() + y * (w + 1);
+    std::uint64_t sum = 0;
+    std::uint64_t squares = 0;
     sums[0] = 0;
-    squares[0] = 0;
     for (std::uint64_t x = 0; x < w; ++x) {
-      const std::uint32_t r = row[x * 3];
-      const std::uint32_t g = row[x * 3 + 1];
-      const std::uint32_t b = row[x * 3 + 2];
-      sums[x + 1] = sums[x] + r + g + b;
-      squares[x + 1] = squares[x] + r * r + g * g + b * b;
+      const std::uint64_t r = row[x * 3];
+      const std::uint64_t g = row[x * 3 + 1];
+      const std::uint64_t b = row[x * 3 + 2];
+      sum += r + g + b;
+      squares += r * r + g * g + b * b;
+      sums[x + 1] = squares << 32 | sum;
     }
   }
 }

@@ -15,11 +15,11 @@ struct MatchImage {
   std::int32_t origin_x = 0;
   std::int32_t origin_y = 0;
 
-  // Per row, the running sums of the pixels' R + G + B and of R^2 + G^2 + B^2
-  // ((width + 1) entries a row, the first 0), so that the sums over any run of a row
-  // cost two reads. Filled by index_match_image; when absent the scorer sums directly.
-  std::vector<std::uint32_t> row_sums;
-  std::vector<std::uint32_t> row_square_sums;
+  // Per row, the running sums of the pixels' R + G + B (low 32 bits) and of
+  // R^2 + G^2 + B^2 (high 32 bits), (width + 1) entries a row, the first 0: the sums
+  // over any run of a row cost two reads. Filled by index_match_image; when absent the
+  // scorer sums pixel by pixel.
+  std::vector<std::uint64_t> row_sums;
 };
 
 // Crops the bounding box of the layout rectangles grown by 8 pixels (clamped to the

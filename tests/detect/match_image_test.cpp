@@ -67,8 +67,7 @@ TEST(MatchImage, RunningSumsCoverEachRow) {
   image.height = 1;
   image.pixels = {1, 2, 3, 10, 20, 30};
   const MatchImage match = make_match_image(image, 1.0, 0, 0);
-  EXPECT_EQ(match.row_sums, (std::vector<std::uint32_t>{0, 6, 66}));
-  EXPECT_EQ(match.row_square_sums, (std::vector<std::uint32_t>{0, 14, 1414}));
+  EXPECT_EQ(match.row_sums, (std::vector<std::uint64_t>{0, 14ull << 32 | 6, 1414ull << 32 | 66}));
 }
 
 }  // namespace

@@ -50,7 +50,6 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
   const MatchImage match = make_match_image(noise_image(61, 47, 5), 0.5, 0, 0);
   MatchImage unindexed = match;
   unindexed.row_sums.clear();
-  unindexed.row_square_sums.clear();
   bool saw_inexact = false;
   bool saw_corrections = false;
   for (const RgbaImage& icon : assorted_icons()) {

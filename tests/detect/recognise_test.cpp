@@ -22,17 +22,16 @@ struct Candidate {
 };
 
 // Scores from a table; records what was asked. When `lie_below_floor` is set it
-// answers floor - 0.25 for every score not above the floor, as a scorer that stops
-// early may.
+// answers floor - 0.25 for every score below the floor, as a scorer that stops early may.
 class TableScorer final : public CandidateScorer {
  public:
   TableScorer(const std::vector<Candidate>& table, bool lie_below_floor)
       : table_(table), lie_(lie_below_floor) {}
-  double quick(std::size_t i, double floor) override {
+  double quick(std::size_t, std::size_t i, double floor, QuickMemo&) override {
     quick_calls.push_back(i);
     return answer(table_[i].quick, floor);
   }
-  double full(std::size_t i, double floor) override {
+  double full(std::size_t, std::size_t i, double floor, const QuickMemo&) override {
     full_calls.push_back(i);
     return answer(table_[i].full, floor);
   }
@@ -40,7 +39,7 @@ class TableScorer final : public CandidateScorer {
   std::vector<std::size_t> full_calls;
 
  private:
-  double answer(double score, double floor) const { return lie_ && score <= floor ? floor - 0.25 : score; }
+  double answer(double score, double floor) const { return lie_ && score < floor ? floor - 0.25 : score; }
   const std::vector<Candidate>& table_;
   bool lie_;
 };
@@ -71,7 +70,7 @@ struct Calls {
 std::optional<std::size_t> chosen(const std::vector<Candidate>& table, const GridItem& item, Calls* seen = nullptr) {
   const ItemCatalog catalog = catalog_of(table);
   TableScorer scorer(table, false);
-  const auto result = recognise_with(item, catalog, {}, scorer);
+  const auto result = recognise_with({item}, catalog, {}, scorer).front();
   if (seen) *seen = Calls{scorer.quick_calls, scorer.full_calls};
   if (!result) return std::nullopt;
   return result->catalog_index;
@@ -150,8 +149,8 @@ TEST(RecogniseItem, CandidatesStoppedBelowTheirFloorDoNotChangeTheChoice) {
     const ItemCatalog catalog = catalog_of(table);
     TableScorer honest(table, false);
     TableScorer early(table, true);
-    const auto expected = recognise_with(square(1, 1, 0), catalog, {}, honest);
-    const auto result = recognise_with(square(1, 1, 0), catalog, {}, early);
+    const auto expected = recognise_with({square(1, 1, 0)}, catalog, {}, honest).front();
+    const auto result = recognise_with({square(1, 1, 0)}, catalog, {}, early).front();
     ASSERT_EQ(result.has_value(), expected.has_value()) << round;
     if (expected) {
       EXPECT_EQ(result->catalog_index, expected->catalog_index) << round;
@@ -164,14 +163,14 @@ TEST(RecogniseItem, CodesComeFromItemTags) {
   const std::vector<Candidate> table = {{1, 1, 0, 0.9, 0.9}};
   const ItemCatalog catalog = catalog_of(table);
   TableScorer scorer(table, false);
-  const auto tagged = recognise_with(square(1, 1, 0), catalog, {{"item-0", "B3, U1"}}, scorer);
+  const auto tagged = recognise_with({square(1, 1, 0)}, catalog, {{"item-0", "B3, U1"}}, scorer).front();
   ASSERT_TRUE(tagged);
   EXPECT_EQ(tagged->codes, "B3, U1");
   EXPECT_EQ(tagged->score, 0.9);
-  const auto untagged = recognise_with(square(1, 1, 0), catalog, {{"other", "B3"}}, scorer);
+  const auto untagged = recognise_with({square(1, 1, 0)}, catalog, {{"other", "B3"}}, scorer).front();
   ASSERT_TRUE(untagged);
   EXPECT_EQ(untagged->codes, std::nullopt);
-  EXPECT_EQ(recognise_with(square(1, 1, 0), catalog, {}, scorer)->codes, std::nullopt);
+  EXPECT_EQ(recognise_with({square(1, 1, 0)}, catalog, {}, scorer).front()->codes, std::nullopt);
 }
 
 // The real matcher on a drawn square: match image at scale 0.5, a 1 x 1 item square
