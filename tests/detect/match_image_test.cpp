@@ -52,10 +52,11 @@ TEST(MatchImage, ClampsToTheRegionAndKeepsTheCropAtPitch38) {
 TEST(MatchImage, EmptyCropGivesABlackImage) {
   const FrameImage frame = frame_region();
   const MatchImage match = build_match_image(frame, {Rect{300, 60, 20, 20}}, 76.0);
+  // Nothing across, rows 52 .. 88 down: 1 x 18 black pixels.
   EXPECT_EQ(match.origin_x, 160);
   EXPECT_EQ(match.image.width, 1u);
-  EXPECT_EQ(match.image.height, 1u);
-  EXPECT_EQ(match.image.pixels, std::vector<std::uint8_t>(3, 0));
+  EXPECT_EQ(match.image.height, 18u);
+  EXPECT_EQ(match.image.pixels, std::vector<std::uint8_t>(54, 0));
 
   const MatchImage no_pitch = build_match_image(frame, {Rect{110, 60, 20, 10}}, 0.0);
   EXPECT_EQ(no_pitch.image.width, 1u);
