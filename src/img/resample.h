@@ -3,6 +3,7 @@
 // intermediate, then a horizontal pass, each output weight normalised by the sum of
 // its window's weights, results rounded to nearest and clamped to 0..255.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pickwise {
@@ -17,5 +18,27 @@ enum class ResampleKernel {
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
                                    ResampleKernel kernel);
+
+// What a caller resampling many images keeps between calls (one per thread): the
+// intermediate buffer and the weight tables of the sizes it has seen. Results never
+// depend on what it holds.
+class ResampleWorkspace {
+ public:
+  ResampleWorkspace();
+  ~ResampleWorkspace();
+  ResampleWorkspace(ResampleWorkspace&&) noexcept;
+  ResampleWorkspace& operator=(ResampleWorkspace&&) noexcept;
+
+  struct State;
+  State& state() { return *state_; }
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// The same as above, reusing `workspace`.
+std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
+                                   std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
+                                   ResampleKernel kernel, ResampleWorkspace& workspace);
 
 }  // namespace pickwise
