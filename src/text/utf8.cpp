@@ -37,14 +37,17 @@ int decode_one(std::string_view text, std::size_t i, char32_t& out) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) {
+bool is_valid_utf8(std::string_view text) { return valid_utf8_prefix(text) == text.size(); }
+
+std::size_t valid_utf8_prefix(std::string_view text) {
   char32_t cp;
-  for (std::size_t i = 0; i < text.size();) {
+  std::size_t i = 0;
+  while (i < text.size()) {
     const int len = decode_one(text, i, cp);
-    if (len == 0) return false;
+    if (len == 0) break;
     i += static_cast<std::size_t>(len);
   }
-  return true;
+  return i;
 }
 
 std::vector<char32_t> decode_utf8(std::string_view text) {

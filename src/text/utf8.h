@@ -10,6 +10,8 @@ namespace pickwise {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool is_valid_utf8(std::string_view text);
+// Length in bytes of the longest valid prefix: where the first bad sequence starts.
+std::size_t valid_utf8_prefix(std::string_view text);
 
 // Decodes valid UTF-8 into code points (call only on valid text).
 std::vector<char32_t> decode_utf8(std::string_view text);

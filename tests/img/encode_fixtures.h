@@ -1,0 +1,60 @@
+#pragma once
+// Small images encoded in memory for the decoder and catalog tests.
+#include <spng.h>
+#include <webp/encode.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace pickwise::test {
+
+// Deterministic RGBA pixels with varied colours and alpha.
+inline std::vector<std::uint8_t> pattern_rgba(std::uint32_t w, std::uint32_t h, std::uint32_t seed = 1) {
+  std::vector<std::uint8_t> px(std::size_t{w} * h * 4);
+  std::uint32_t state = seed * 2654435761u + 12345u;
+  for (auto& v : px) {
+    state = state * 1664525u + 1013904223u;
+    v = static_cast<std::uint8_t>(state >> 24);
+  }
+  return px;
+}
+
+inline std::vector<std::uint8_t> encode_webp(const std::vector<std::uint8_t>& rgba, std::uint32_t w,
+                                             std::uint32_t h, bool lossless, float quality = 85.0f) {
+  std::uint8_t* out = nullptr;
+  const int stride = static_cast<int>(w * 4);
+  const std::size_t size =
+      lossless ? WebPEncodeLosslessRGBA(rgba.data(), static_cast<int>(w), static_cast<int>(h), stride, &out)
+               : WebPEncodeRGBA(rgba.data(), static_cast<int>(w), static_cast<int>(h), stride, quality, &out);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  WebPFree(out);
+  return bytes;
+}
+
+// `pixels` laid out as the colour type and bit depth say (16-bit samples big-endian).
+inline std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& pixels, std::uint32_t w,
+                                            std::uint32_t h, std::uint8_t colour_type, std::uint8_t bit_depth = 8) {
+  spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
+  spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
+  spng_ihdr ihdr{};
+  ihdr.width = w;
+  ihdr.height = h;
+  ihdr.bit_depth = bit_depth;
+  ihdr.color_type = colour_type;
+  spng_set_ihdr(ctx, &ihdr);
+  std::vector<std::uint8_t> bytes;
+  if (spng_encode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE) == 0) {
+    std::size_t len = 0;
+    int error = 0;
+    auto* buf = static_cast<std::uint8_t*>(spng_get_png_buffer(ctx, &len, &error));
+    if (buf != nullptr) {
+      bytes.assign(buf, buf + len);
+      std::free(buf);
+    }
+  }
+  spng_ctx_free(ctx);
+  return bytes;
+}
+
+}  // namespace pickwise::test
