@@ -34,64 +34,64 @@ bool acceptable_size(std::uint32_t width, std::uint32_t height) {
          std::size_t{width} * height * 4 <= kMaxDecodedBytes;
 }
 
-std::optional<RgbaImage> decode_webp(std::span<const std::uint8_t> bytes) {
+bool decode_webp(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   WebPBitstreamFeatures features;
-  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
-  if (features.width <= 0 || features.height <= 0) return std::nullopt;
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return false;
+  if (features.width <= 0 || features.height <= 0) return false;
   const auto width = static_cast<std::uint32_t>(features.width);
   const auto height = static_cast<std::uint32_t>(features.height);
-  if (!acceptable_size(width, height)) return std::nullopt;
+  if (!acceptable_size(width, height)) return false;
 
-  RgbaImage image;
   image.width = width;
   image.height = height;
   image.pixels.resize(std::size_t{width} * height * 4);
   // Decoding straight into our buffer; libwebp checks the size it is given.
-  if (WebPDecodeRGBAInto(bytes.data(), bytes.size(), image.pixels.data(), image.pixels.size(),
-                         static_cast<int>(width * 4)) == nullptr) {
-    return std::nullopt;
-  }
-  return image;
+  return WebPDecodeRGBAInto(bytes.data(), bytes.size(), image.pixels.data(), image.pixels.size(),
+                            static_cast<int>(width * 4)) != nullptr;
 }
 
 struct SpngContextDeleter {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
 
-std::optional<RgbaImage> decode_png(std::span<const std::uint8_t> bytes) {
+bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   std::unique_ptr<spng_ctx, SpngContextDeleter> ctx(spng_ctx_new(0));
-  if (!ctx) return std::nullopt;
-  if (spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide) != 0) return std::nullopt;
-  if (spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes) != 0) return std::nullopt;
-  if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return std::nullopt;
+  if (!ctx) return false;
+  if (spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide) != 0) return false;
+  if (spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes) != 0) return false;
+  if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return false;
 
   spng_ihdr ihdr{};
-  if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return std::nullopt;
-  if (!acceptable_size(ihdr.width, ihdr.height)) return std::nullopt;
+  if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return false;
+  if (!acceptable_size(ihdr.width, ihdr.height)) return false;
 
   std::size_t size = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return std::nullopt;
-  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return std::nullopt;
+  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return false;
+  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return false;
 
-  RgbaImage image;
   image.width = ihdr.width;
   image.height = ihdr.height;
   image.pixels.resize(size);
   // The tRNS chunk, when present, becomes the alpha channel.
   if (spng_decode_image(ctx.get(), image.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) != 0) {
-    return std::nullopt;
+    return false;
   }
   // Read on to the end marker: a file cut after its pixel data is still damaged.
-  if (spng_decode_chunks(ctx.get()) != 0) return std::nullopt;
-  return image;
+  return spng_decode_chunks(ctx.get()) == 0;
 }
 
 }  // namespace
 
+bool decode_image_into(std::span<const std::uint8_t> bytes, RgbaImage& image) {
+  if (is_webp(bytes)) return decode_webp(bytes, image);
+  if (is_png(bytes)) return decode_png(bytes, image);
+  return false;
+}
+
 std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes) {
-  if (is_webp(bytes)) return decode_webp(bytes);
-  if (is_png(bytes)) return decode_png(bytes);
-  return std::nullopt;
+  RgbaImage image;
+  if (!decode_image_into(bytes, image)) return std::nullopt;
+  return image;
 }
 
 }  // namespace pickwise

@@ -12,4 +12,8 @@ namespace pickwise {
 // or are damaged. Never reads outside the given bytes.
 std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes);
 
+// The same into `image`, whose pixel buffer is reused: for callers decoding many images
+// in a row. False on failure, `image` then holding nothing of use.
+bool decode_image_into(std::span<const std::uint8_t> bytes, RgbaImage& image);
+
 }  // namespace pickwise

@@ -4,6 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define PICKWISE_RESAMPLE_SSE2 1
+#else
+#define PICKWISE_RESAMPLE_SSE2 0
+#endif
 
 // Arithmetic, identical for every caller and every build:
 // - everything is single precision (float); no double anywhere in the filter;
@@ -81,47 +89,34 @@ AxisWeights axis_weights(std::uint32_t source, std::uint32_t target, ResampleKer
   return axis;
 }
 
+// Round half away from zero after clamping to [0, 255]; NaN gives 0. Exact: for
+// 0 < v < 255 the fraction v - trunc(v) is computed without error.
 std::uint8_t to_byte(float v) {
-  if (!(v > 0.0f)) return 0;  // also catches a NaN from a degenerate window
-  return static_cast<std::uint8_t>(std::round(std::min(v, 255.0f)));
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  const auto t = static_cast<std::int32_t>(v);
+  return static_cast<std::uint8_t>(t + (v - static_cast<float>(t) >= 0.5f ? 1 : 0));
 }
 
-// Rows of `row_len` values: out row y = sum over its window of weight * source row.
-void vertical_pass(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, float* out) {
+// Vertical pass over values [x0, x1) of each row: out row y = sum over its window of
+// weight * source row, rows of `row_len` values.
+void vertical_pass_scalar(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, std::size_t x0,
+                          float* out) {
   const std::size_t rows = axis.first.size();
   for (std::size_t y = 0; y < rows; ++y) {
     float* acc = out + y * row_len;
-    std::fill(acc, acc + row_len, 0.0f);
     const float* w = axis.weights.data() + axis.offset[y];
-    for (std::uint32_t k = 0; k < axis.count[y]; ++k) {
-      const std::uint8_t* line = src + (std::size_t{axis.first[y]} + k) * row_len;
-      const float wk = w[k];
-      for (std::size_t x = 0; x < row_len; ++x) acc[x] += static_cast<float>(line[x]) * wk;
+    for (std::size_t x = x0; x < row_len; ++x) {
+      const std::uint8_t* column = src + std::size_t{axis.first[y]} * row_len + x;
+      float sum = 0.0f;
+      for (std::uint32_t k = 0; k < axis.count[y]; ++k) sum += static_cast<float>(column[k * row_len]) * w[k];
+      acc[x] = sum;
     }
   }
 }
 
-template <std::uint32_t Channels>
-void horizontal_pass_fixed(const float* tmp, std::size_t src_w, std::size_t rows, const AxisWeights& axis,
-                           std::uint8_t* out) {
-  const std::size_t dst_w = axis.first.size();
-  for (std::size_t y = 0; y < rows; ++y) {
-    const float* line = tmp + y * src_w * Channels;
-    std::uint8_t* dst = out + y * dst_w * Channels;
-    for (std::size_t x = 0; x < dst_w; ++x) {
-      float acc[Channels] = {};
-      const float* w = axis.weights.data() + axis.offset[x];
-      const float* px = line + std::size_t{axis.first[x]} * Channels;
-      for (std::uint32_t k = 0; k < axis.count[x]; ++k) {
-        for (std::uint32_t ch = 0; ch < Channels; ++ch) acc[ch] += px[k * Channels + ch] * w[k];
-      }
-      for (std::uint32_t ch = 0; ch < Channels; ++ch) dst[x * Channels + ch] = to_byte(acc[ch]);
-    }
-  }
-}
-
-void horizontal_pass_any(const float* tmp, std::size_t src_w, std::size_t rows, std::uint32_t channels,
-                         const AxisWeights& axis, std::uint8_t* out) {
+void horizontal_pass_scalar(const float* tmp, std::size_t src_w, std::size_t rows, std::uint32_t channels,
+                            const AxisWeights& axis, std::uint8_t* out) {
   const std::size_t dst_w = axis.first.size();
   for (std::size_t y = 0; y < rows; ++y) {
     const float* line = tmp + y * src_w * channels;
@@ -138,27 +133,109 @@ void horizontal_pass_any(const float* tmp, std::size_t src_w, std::size_t rows, 
   }
 }
 
+#if PICKWISE_RESAMPLE_SSE2
+// 16 values at a time, the four accumulators held in registers across the window.
+// Returns how many values of each row it handled (a multiple of 16).
+std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, float* out) {
+  const std::size_t blocks = row_len / 16 * 16;
+  const std::size_t rows = axis.first.size();
+  const __m128i zero = _mm_setzero_si128();
+  for (std::size_t y = 0; y < rows; ++y) {
+    const float* w = axis.weights.data() + axis.offset[y];
+    const std::uint8_t* top = src + std::size_t{axis.first[y]} * row_len;
+    for (std::size_t x = 0; x < blocks; x += 16) {
+      __m128 a0 = _mm_setzero_ps(), a1 = _mm_setzero_ps(), a2 = _mm_setzero_ps(), a3 = _mm_setzero_ps();
+      for (std::uint32_t k = 0; k < axis.count[y]; ++k) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k * row_len + x));
+        const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+        const __m128 wk = _mm_set1_ps(w[k]);
+        a0 = _mm_add_ps(a0, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(lo, zero)), wk));
+        a1 = _mm_add_ps(a1, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(lo, zero)), wk));
+        a2 = _mm_add_ps(a2, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), wk));
+        a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), wk));
+      }
+      float* acc = out + y * row_len + x;
+      _mm_storeu_ps(acc, a0);
+      _mm_storeu_ps(acc + 4, a1);
+      _mm_storeu_ps(acc + 8, a2);
+      _mm_storeu_ps(acc + 12, a3);
+    }
+  }
+  return blocks;
+}
+
+// One pixel of 3 or 4 channels per vector; with 3 channels the fourth lane reads the next
+// pixel's first value (the intermediate carries padding for the last one) and is dropped.
+void horizontal_pass_sse2(const float* tmp, std::size_t src_w, std::size_t rows, std::uint32_t channels,
+                          const AxisWeights& axis, std::uint8_t* out) {
+  const std::size_t dst_w = axis.first.size();
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(255.0f);
+  const __m128 half = _mm_set1_ps(0.5f);
+  for (std::size_t y = 0; y < rows; ++y) {
+    const float* line = tmp + y * src_w * channels;
+    std::uint8_t* dst = out + y * dst_w * channels;
+    for (std::size_t x = 0; x < dst_w; ++x) {
+      const float* w = axis.weights.data() + axis.offset[x];
+      const float* px = line + std::size_t{axis.first[x]} * channels;
+      __m128 acc = _mm_setzero_ps();
+      for (std::uint32_t k = 0; k < axis.count[x]; ++k) {
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(px + std::size_t{k} * channels), _mm_set1_ps(w[k])));
+      }
+      // max(acc, 0) gives 0 for NaN, as to_byte does.
+      const __m128 v = _mm_min_ps(_mm_max_ps(acc, zero), top);
+      __m128i t = _mm_cvttps_epi32(v);
+      const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(t));
+      t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(frac, half)));
+      const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(t, t), _mm_setzero_si128());
+      const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+      std::uint8_t bytes[4];
+      std::memcpy(bytes, &word, 4);
+      std::memcpy(dst + x * channels, bytes, channels);
+    }
+  }
+}
+#endif
+
 }  // namespace
 
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
-                                   ResampleKernel kernel) {
+                                   ResampleKernel kernel, std::vector<float>& scratch) {
   if (src_w == 0 || src_h == 0 || channels == 0 || dst_w == 0 || dst_h == 0) return {};
 
   const AxisWeights vertical = axis_weights(src_h, dst_h, kernel);
   const AxisWeights horizontal = axis_weights(src_w, dst_w, kernel);
 
   const std::size_t row_len = std::size_t{src_w} * channels;
-  std::vector<float> tmp(row_len * dst_h);
-  vertical_pass(src, row_len, vertical, tmp.data());
-
+  // Every value is written by the vertical pass; four spare zeros after them keep a
+  // vector load at the last pixel inside the buffer.
+  const std::size_t tmp_len = row_len * dst_h;
+  if (scratch.size() < tmp_len + 4) scratch.resize(tmp_len + 4);
+  float* tmp = scratch.data();
+  std::fill_n(tmp + tmp_len, 4, 0.0f);
   std::vector<std::uint8_t> out(std::size_t{dst_w} * dst_h * channels);
-  switch (channels) {
-    case 4: horizontal_pass_fixed<4>(tmp.data(), src_w, dst_h, horizontal, out.data()); break;
-    case 3: horizontal_pass_fixed<3>(tmp.data(), src_w, dst_h, horizontal, out.data()); break;
-    default: horizontal_pass_any(tmp.data(), src_w, dst_h, channels, horizontal, out.data()); break;
+#if PICKWISE_RESAMPLE_SSE2
+  const std::size_t done = vertical_pass_sse2(src, row_len, vertical, tmp);
+  vertical_pass_scalar(src, row_len, vertical, done, tmp);
+  if (channels == 3 || channels == 4) {
+    horizontal_pass_sse2(tmp, src_w, dst_h, channels, horizontal, out.data());
+  } else {
+    horizontal_pass_scalar(tmp, src_w, dst_h, channels, horizontal, out.data());
   }
+#else
+  vertical_pass_scalar(src, row_len, vertical, 0, tmp);
+  horizontal_pass_scalar(tmp, src_w, dst_h, channels, horizontal, out.data());
+#endif
   return out;
+}
+
+std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
+                                   std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
+                                   ResampleKernel kernel) {
+  std::vector<float> scratch;
+  return resample(src, src_w, src_h, channels, dst_w, dst_h, kernel, scratch);
 }
 
 }  // namespace pickwise

@@ -18,4 +18,10 @@ std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
                                    ResampleKernel kernel);
 
+// The same, keeping its intermediate in `scratch` so that callers resampling many images
+// reuse one buffer. The result does not depend on what `scratch` held.
+std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
+                                   std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
+                                   ResampleKernel kernel, std::vector<float>& scratch);
+
 }  // namespace pickwise
