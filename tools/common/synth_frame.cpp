@@ -1,33 +1,8 @@
 #include "common/synth_frame.h"
 
 #include <algorithm>
-#include <limits>
-
-#include "geometry/panel_fit.h"
-#include "geometry/panel_layout.h"
 
 namespace pickwise {
-
-Rect synth_capture_crop(std::uint32_t width, std::uint32_t height) {
-  const double s = ui_scale(height);
-  std::int64_t left = std::numeric_limits<std::int64_t>::max();
-  std::int64_t top = left;
-  std::int64_t right = std::numeric_limits<std::int64_t>::min();
-  std::int64_t bottom = right;
-  for (const PanelLayout& layout : panel_layouts()) {
-    const Rect r = layout_rect(layout, s);
-    left = std::min<std::int64_t>(left, r.x);
-    top = std::min<std::int64_t>(top, r.y);
-    right = std::max<std::int64_t>(right, std::int64_t{r.x} + r.w);
-    bottom = std::max<std::int64_t>(bottom, std::int64_t{r.y} + r.h);
-  }
-  const std::int64_t x0 = std::max<std::int64_t>(0, left - 48);
-  const std::int64_t y0 = std::max<std::int64_t>(0, top - 48);
-  const std::int64_t x1 = std::min<std::int64_t>(width, right + 48);
-  const std::int64_t y1 = std::min<std::int64_t>(height, bottom + 48);
-  return {static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::int32_t>(std::max<std::int64_t>(0, x1 - x0)),
-          static_cast<std::int32_t>(std::max<std::int64_t>(0, y1 - y0))};
-}
 
 FrameImage frame_from_screen(const RgbaImage& screen, const Rect& crop) {
   FrameImage frame;

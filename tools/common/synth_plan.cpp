@@ -56,7 +56,9 @@ class GridFill {
   }
 
   bool keeps_lines(std::int32_t r, Footprint f) const {
-    return vertical_ + vertical_cover(r, f) <= max_vertical_ && horizontal_ + horizontal_cover(r, f) <= max_horizontal_;
+    const std::int32_t v = vertical_cover(r, f);
+    const std::int32_t h = horizontal_cover(r, f);
+    return (v == 0 || vertical_ + v <= max_vertical_) && (h == 0 || horizontal_ + h <= max_horizontal_);
   }
 
   // Free places for the footprint, row-major.
@@ -210,14 +212,16 @@ SynthPlan plan_screen(const SynthSource& source, const SynthOptions& options) {
   if (options.cover_bag_lines) {
     for (std::size_t g = 0; g < plan.grids.size(); ++g) {
       if (plan.grids[g].name != "bag") continue;
-      // Two-by-two items side by side over the first two rows; two-wide ones when the
-      // catalog has no two-by-two.
+      // Two-by-two items at both ends of the first two rows: they hide the first and last vertical
+      // lines there and most of the horizontal line between the rows, enough for the quick
+      // pass to find the bag and the full pass to lose it. Two-wide ones when the catalog
+      // has no two-by-two.
       const bool square = !by_fp[3].empty();
       const auto& pool = square ? by_fp[3] : by_fp[1];
       if (pool.empty()) continue;
       const Footprint f = kFootprints[square ? 3 : 1];
       for (std::int32_t r = 0; r < 2; r += f.h) {
-        for (std::int32_t c = 0; c + 1 < plan.grids[g].cols; c += 2) {
+        for (std::int32_t c = 0; c + 1 < plan.grids[g].cols; c += 4) {
           if (fills[g].fits(c, r, f)) add(g, c, r, pool[rng.below(pool.size())]);
         }
       }

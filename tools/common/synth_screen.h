@@ -24,8 +24,8 @@ struct SynthOptions {
   double noise = 0.0;       // gaussian sigma on the world and the icon art
   double brightness = 1.0;  // factor on the world and the icon art
   std::uint64_t seed = 1;
-  // Large items across the bag's first two rows, over the line segments its layout
-  // is measured on (the bag is then expected to be lost at 3840x2160).
+  // Large items over the bag's first two rows, on the line segments its layout is
+  // measured on: the quick pass still finds the bag, the full pass loses it.
   bool cover_bag_lines = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/synth_frame.h"
+#include "geometry/capture_crop.h"
 
 namespace pickwise {
 namespace {
@@ -28,7 +28,7 @@ std::string synth_truth_json(const SynthSource& source, const SynthPlan& plan) {
   ordered_json truth;
   truth["screen"] = {{"width", o.width}, {"height", o.height}};
   truth["ui_scale"] = plan.ui_scale;
-  truth["capture_crop"] = rect_json(synth_capture_crop(o.width, o.height));
+  truth["capture_crop"] = rect_json(capture_crop(o.width, o.height));
   truth["options"] = {{"panels", panels_word(o.panels)}, {"fill", o.fill},           {"noise", o.noise},
                       {"brightness", o.brightness},     {"seed", o.seed},             {"cover_bag_lines", o.cover_bag_lines}};
 
