@@ -74,8 +74,10 @@ void draw_world(RgbaImage& screen, std::uint64_t seed, double brightness, double
   const double horizon = rng.range(0.3, 0.6) * h;
   LatticeNoise coarse(w, h, h / rng.range(6.0, 12.0), rng);
   LatticeNoise fine(w, h, h / rng.range(40.0, 80.0), rng);
+  LatticeNoise grain(w, h, std::max(3.0, h / rng.range(200.0, 320.0)), rng);
   const double coarse_amp = rng.range(14, 28);
   const double fine_amp = rng.range(5, 12);
+  const double grain_amp = rng.range(4, 9);
 
   std::vector<Blob> blobs;
   const auto blob_count = static_cast<std::size_t>(12 + 24.0 * w * h / (1920.0 * 1080.0));
@@ -96,7 +98,7 @@ void draw_world(RgbaImage& screen, std::uint64_t seed, double brightness, double
     const double t = std::clamp((y - horizon) / (0.15 * h) + 0.5, 0.0, 1.0);
     for (std::uint32_t x = 0; x < w; ++x) {
       const double side = static_cast<double>(x) / w - 0.5;
-      const double tex = coarse_amp * coarse.at(x, y) + fine_amp * fine.at(x, y);
+      const double tex = coarse_amp * coarse.at(x, y) + fine_amp * fine.at(x, y) + grain_amp * grain.at(x, y);
       for (int c = 0; c < 3; ++c) {
         row[std::size_t{x} * 3 + c] = static_cast<float>(sky[c] * (1 - t) + ground[c] * t + tint[c] * side + tex);
       }
