@@ -33,6 +33,14 @@ bool draws(SynthPanels panels, const std::string& name) {
   return false;
 }
 
+// A panel is drawn only when its whole grid is on screen with squares of a few pixels.
+bool fits_on_screen(const SynthGrid& grid, std::uint32_t width, std::uint32_t height) {
+  constexpr std::int32_t kSmallestSquare = 8;
+  return grid.inner >= kSmallestSquare && grid.x0 - grid.line >= 0 && grid.y0 - grid.line >= 0 &&
+         grid.cell_x(grid.cols) <= static_cast<std::int64_t>(width) &&
+         grid.cell_y(grid.rows) <= static_cast<std::int64_t>(height);
+}
+
 // Cells of one grid and how many of its measured line segments items cover.
 class GridFill {
  public:
@@ -172,7 +180,9 @@ SynthPlan plan_screen(const SynthSource& source, const SynthOptions& options) {
   plan.options = options;
   plan.ui_scale = ui_scale(options.height);
   for (const PanelLayout& layout : panel_layouts()) {
-    if (draws(options.panels, layout.name)) plan.grids.push_back(synth_grid(layout, options.height));
+    if (!draws(options.panels, layout.name)) continue;
+    SynthGrid grid = synth_grid(layout, options.height);
+    if (fits_on_screen(grid, options.width, options.height)) plan.grids.push_back(std::move(grid));
   }
 
   const ItemCatalog& catalog = source.catalog;
