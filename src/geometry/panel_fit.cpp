@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/line_hits.h"
+#include "geometry/line_tables.h"
 #include "img/frame_view.h"
 #include "numeric.h"
 
@@ -19,88 +20,9 @@ using line_hits::Segment;
 
 constexpr Rgb kLineGrey{58, 57, 53};
 
-// Beyond this scale (screens of more than 17,000 lines) nothing is fitted: the search
+// Beyond this scale (screens of more than 16,200 lines) nothing is fitted: the search
 // would grow with the square of the scale for screens that do not exist.
-constexpr double kMaxScale = 16.0;
-
-// The ridge kinds a fit uses for a band `line` pixels wide: kind j (0 <= j < line) compares
-// band pixel j with the pixels just outside the band; kind `line` compares a pixel with
-// its two direct neighbours (the flanks outside the band).
-std::vector<RidgeOffsets> band_kinds(std::int64_t line) {
-  std::vector<RidgeOffsets> kinds;
-  kinds.reserve(static_cast<std::size_t>(line + 1));
-  for (std::int64_t j = 0; j < line; ++j) kinds.push_back(RidgeOffsets{-1 - j, line - j});
-  kinds.push_back(RidgeOffsets{-1, 1});
-  return kinds;
-}
-
-// The line scores of a family of parallel segments (vertical ones from `from` to `to` at
-// column `key`, or horizontal ones from `from` to `to` at row `key`), every ridge kind at
-// once, each computed on first use. Keys in [lo, hi] are kept; others are recomputed.
-template <class Luma>
-class LineMemo {
- public:
-  LineMemo(const FrameView& view, const Luma& luma, ScreenSize screen, bool vertical, std::int64_t from,
-           std::int64_t to, std::int64_t step, Rgb ref, const std::vector<RidgeOffsets>& kinds, std::int64_t lo,
-           std::int64_t hi)
-      : view_(view),
-        luma_(luma),
-        screen_(screen),
-        vertical_(vertical),
-        from_(from),
-        to_(to),
-        step_(step),
-        ref_(ref),
-        kinds_(kinds),
-        lo_(lo),
-        hi_(std::max(lo - 1, hi)),
-        scratch_(kinds.size()),
-        hits_(kinds.size()) {
-    const auto keys = static_cast<std::size_t>(hi_ - lo_ + 1);
-    done_.assign(keys, 0);
-    scores_.resize(keys * kinds_.size());
-  }
-
-  // Scores of the segment at `key`, one per kind.
-  const double* get(std::int64_t key) {
-    if (key < lo_ || key > hi_) {
-      compute(key, scratch_.data());
-      return scratch_.data();
-    }
-    const auto slot = static_cast<std::size_t>(key - lo_);
-    double* out = scores_.data() + slot * kinds_.size();
-    if (!done_[slot]) {
-      compute(key, out);
-      done_[slot] = 1;
-    }
-    return out;
-  }
-
- private:
-  void compute(std::int64_t key, double* out) {
-    const Segment seg = vertical_ ? Segment{key, from_, key, to_} : Segment{from_, key, to_, key};
-    std::fill(hits_.begin(), hits_.end(), 0);
-    const std::int64_t colour = line_hits::count_hits(view_, luma_, screen_, seg, step_, ref_, kinds_, hits_.data());
-    const std::int64_t n = line_hits::point_count(seg);
-    for (std::size_t k = 0; k < kinds_.size(); ++k) out[k] = line_hits::score_of(step_, colour + hits_[k], n);
-  }
-
-  const FrameView& view_;
-  const Luma& luma_;
-  ScreenSize screen_;
-  bool vertical_;
-  std::int64_t from_;
-  std::int64_t to_;
-  std::int64_t step_;
-  Rgb ref_;
-  const std::vector<RidgeOffsets>& kinds_;
-  std::int64_t lo_;
-  std::int64_t hi_;
-  std::vector<std::uint8_t> done_;
-  std::vector<double> scores_;
-  std::vector<double> scratch_;
-  std::vector<std::int64_t> hits_;
-};
+constexpr double kMaxScale = 15.0;
 
 struct Geometry {
   double s = 0;
@@ -120,87 +42,138 @@ struct Candidate {
   std::int64_t yb = 0;
 };
 
-// Keys of a memo, cut to the region widened by the ridge reach: segments further out
-// read nothing and are cheap to recompute.
-void clip_keys(std::int64_t& lo, std::int64_t& hi, std::int64_t region_lo, std::int64_t region_hi, std::int64_t reach) {
-  lo = std::max(lo, region_lo - reach);
-  hi = std::min(hi, region_hi + reach);
+// One pitch and reference colour: the column fit's result, then the row fit's.
+struct Combo {
+  double pitch = 0;
+  std::size_t colour = 0;
+  double sx = -std::numeric_limits<double>::infinity();
+  std::int64_t xb = 0;
+  std::int64_t xr = 0;
+  std::size_t family = 0;  // row table family of (xb, xr)
+};
+
+std::int64_t column_of_line(double Pc, std::int64_t k, std::int64_t x0, std::int64_t dx, double line_d) {
+  return rnd(Pc * static_cast<double>(k) + static_cast<double>(x0 + dx) - line_d);
 }
 
-template <class Luma>
-void fit_with(const FrameView& view, const Luma& luma, ScreenSize screen, const PanelLayout& layout,
-              const Geometry& g, bool quick, const std::vector<double>& pitches, const std::vector<Rgb>& colours,
-              Candidate& best) {
-  const std::vector<RidgeOffsets> kinds = band_kinds(g.line);
+// Every pitch and colour candidate in order (pitch first, fixed colour first), keeping
+// the first strictly best combined score. All scores come from two tables counted once:
+// the column fit's vertical segments (the same for every candidate) and the row fit's
+// horizontal ones.
+Candidate search(const FrameView& view, ScreenSize screen, const PanelLayout& layout, const Geometry& g, bool quick,
+                 const std::vector<double>& pitches, const std::vector<Rgb>& colours) {
+  Candidate best;
+  if (pitches.empty()) return best;
   const std::size_t flank = static_cast<std::size_t>(g.line);
   const std::int64_t cols = layout.cols;
   const std::int64_t rows = layout.rows;
   const double line_d = static_cast<double>(g.line);
 
+  // The columns the column fit reads, cut to the region (columns outside it score 0 and
+  // are walked on request).
+  std::int64_t lo = std::numeric_limits<std::int64_t>::max();
+  std::int64_t hi = std::numeric_limits<std::int64_t>::min();
   for (const double Pc : pitches) {
-    for (const Rgb& ref : colours) {
-      // Column fit: the interior vertical lines at every horizontal offset.
-      std::int64_t col_lo = rnd(Pc * 1.0 + static_cast<double>(g.x0 - g.r) - line_d) - 1;
-      std::int64_t col_hi = rnd(Pc * static_cast<double>(cols - 1) + static_cast<double>(g.x0 + g.r) - line_d) + g.line;
-      clip_keys(col_lo, col_hi, view.left(), view.right(), g.line + 2);
-      LineMemo<Luma> columns(view, luma, screen, true, g.y0, g.y_end - g.line, g.step, ref, kinds, col_lo, col_hi);
+    lo = std::min(lo, column_of_line(Pc, 1, g.x0, -g.r, line_d) - 1);
+    hi = std::max(hi, column_of_line(Pc, cols - 1, g.x0, g.r, line_d) + g.line);
+  }
+  lo = std::max(lo, view.left());
+  hi = std::min(hi, view.right() - 1);
+  std::vector<std::uint8_t> wanted(static_cast<std::size_t>(std::max<std::int64_t>(0, hi - lo + 1)), 0);
+  for (const double Pc : pitches) {
+    for (std::int64_t dx = -g.r; dx <= g.r; ++dx) {
+      for (std::int64_t k = 1; k <= cols - 1; ++k) {
+        const std::int64_t xk = column_of_line(Pc, k, g.x0, dx, line_d);
+        for (std::int64_t x = std::max(xk - 1, lo); x <= std::min(xk + g.line, hi); ++x) {
+          wanted[static_cast<std::size_t>(x - lo)] = 1;
+        }
+      }
+    }
+  }
+  const line_tables::ColumnTable columns(view, screen, g.y0, g.y_end - g.line, g.step, colours, g.line, lo, wanted);
 
-      double sx = -std::numeric_limits<double>::infinity();
-      std::int64_t xb = g.x0 - g.r;
-      const double divisor = static_cast<double>((cols - 1) * g.line);
+  // Column fit: the interior vertical lines at every horizontal offset.
+  std::vector<Combo> combos;
+  const double divisor = static_cast<double>((cols - 1) * g.line);
+  for (const double Pc : pitches) {
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+      Combo combo{Pc, c};
+      combo.xb = g.x0 - g.r;
       for (std::int64_t dx = -g.r; dx <= g.r; ++dx) {
         double total = 0;
         for (std::int64_t k = 1; k <= cols - 1; ++k) {
-          const std::int64_t xk = rnd(Pc * static_cast<double>(k) + static_cast<double>(g.x0 + dx) - line_d);
+          const std::int64_t xk = column_of_line(Pc, k, g.x0, dx, line_d);
           double band = 0;
-          for (std::int64_t j = 0; j < g.line; ++j) band += columns.get(xk + j)[j];
-          band -= columns.get(xk - 1)[flank];
-          band -= columns.get(xk + g.line)[flank];
+          for (std::int64_t j = 0; j < g.line; ++j) band += columns.score(c, xk + j, static_cast<std::size_t>(j));
+          band -= columns.score(c, xk - 1, flank);
+          band -= columns.score(c, xk + g.line, flank);
           total += band;
         }
         const double score = total / divisor;
-        if (score > sx) {
-          sx = score;
-          xb = g.x0 + dx;
+        if (score > combo.sx) {
+          combo.sx = score;
+          combo.xb = g.x0 + dx;
         }
       }
-
-      std::int64_t yb = g.y0;
-      double combined = sx;
-      if (!quick) {
-        // Row fit: the horizontal lines for every top within half a pitch of the layout's.
-        const std::int64_t xr = rnd(static_cast<double>(xb) + Pc * static_cast<double>(cols) - line_d);
-        const std::int64_t y_first = rnd(static_cast<double>(g.y0) - Pc / 2);
-        const double y_limit = static_cast<double>(g.y0) + Pc / 2;
-        std::int64_t row_lo = rnd(Pc + static_cast<double>(y_first) - line_d) - 1;
-        std::int64_t row_hi = rnd(static_cast<double>(rows) * Pc + y_limit - line_d) + g.line + 1;
-        clip_keys(row_lo, row_hi, view.top(), view.bottom(), g.line + 2);
-        LineMemo<Luma> lines(view, luma, screen, false, xb, xr, g.step, ref, kinds, row_lo, row_hi);
-
-        double sy = -std::numeric_limits<double>::infinity();
-        for (std::int64_t y = y_first; static_cast<double>(y) < y_limit; ++y) {
-          double sum = 0;
-          std::int64_t counted = 0;
-          for (std::int64_t k = 1; k <= rows; ++k) {
-            const std::int64_t yk = rnd(static_cast<double>(k) * Pc + static_cast<double>(y) - line_d);
-            if (!(yk > g.y0 + 1 && yk + g.line < g.y_end - 1)) continue;
-            for (std::int64_t j = 0; j < g.line; ++j) sum += lines.get(yk + j)[j];
-            sum -= lines.get(yk - 1)[flank];
-            sum -= lines.get(yk + g.line)[flank];
-            ++counted;
-          }
-          const double score = sum / static_cast<double>(std::max<std::int64_t>(1, counted * g.line));
-          if (score > sy) {
-            sy = score;
-            yb = y;
-          }
-        }
-        combined = (sx + sy) / 2;
-      }
-
-      if (combined > best.score) best = Candidate{combined, Pc, xb, yb};
+      combos.push_back(combo);
     }
   }
+
+  if (quick) {
+    // No row fit: the layout's row and the column score.
+    for (const Combo& combo : combos) {
+      if (combo.sx > best.score) best = Candidate{combo.sx, combo.pitch, combo.xb, g.y0};
+    }
+    return best;
+  }
+
+  // Row fit: the horizontal lines from xb to xr for every top within half a pitch of the
+  // layout's. Only lines with yk > y0 + 1 and yk + line < y_end - 1 count, so every row
+  // read lies in [y0 + 1, y_end - 2].
+  std::vector<line_tables::RowTable::Family> families;
+  for (Combo& combo : combos) {
+    combo.xr = rnd(static_cast<double>(combo.xb) + combo.pitch * static_cast<double>(cols) - line_d);
+    auto it = std::find_if(families.begin(), families.end(),
+                           [&](const auto& f) { return f.from == combo.xb && f.to == combo.xr; });
+    if (it == families.end()) it = families.insert(families.end(), {combo.xb, combo.xr, {}});
+    if (std::find(it->colours.begin(), it->colours.end(), combo.colour) == it->colours.end()) {
+      it->colours.push_back(combo.colour);
+    }
+    combo.family = static_cast<std::size_t>(it - families.begin());
+  }
+  const std::int64_t y_lo = std::max(g.y0 + 1, view.top());
+  const std::int64_t y_hi = std::min(g.y_end - 2, view.bottom() - 1);
+  const line_tables::RowTable lines(view, screen, std::move(families), g.step, colours, g.line, y_lo, y_hi);
+
+  for (const Combo& combo : combos) {
+    const double Pc = combo.pitch;
+    const std::int64_t y_first = rnd(static_cast<double>(g.y0) - Pc / 2);
+    const double y_limit = static_cast<double>(g.y0) + Pc / 2;
+    double sy = -std::numeric_limits<double>::infinity();
+    std::int64_t yb = g.y0;
+    for (std::int64_t y = y_first; static_cast<double>(y) < y_limit; ++y) {
+      double sum = 0;
+      std::int64_t counted = 0;
+      for (std::int64_t k = 1; k <= rows; ++k) {
+        const std::int64_t yk = rnd(static_cast<double>(k) * Pc + static_cast<double>(y) - line_d);
+        if (!(yk > g.y0 + 1 && yk + g.line < g.y_end - 1)) continue;
+        for (std::int64_t j = 0; j < g.line; ++j) {
+          sum += lines.score(combo.family, combo.colour, yk + j, static_cast<std::size_t>(j));
+        }
+        sum -= lines.score(combo.family, combo.colour, yk - 1, flank);
+        sum -= lines.score(combo.family, combo.colour, yk + g.line, flank);
+        ++counted;
+      }
+      const double score = sum / static_cast<double>(std::max<std::int64_t>(1, counted * g.line));
+      if (score > sy) {
+        sy = score;
+        yb = y;
+      }
+    }
+    const double combined = (combo.sx + sy) / 2;
+    if (combined > best.score) best = Candidate{combined, Pc, combo.xb, yb};
+  }
+  return best;
 }
 
 }  // namespace
@@ -228,13 +201,12 @@ double line_score(const FrameImage& image, std::int32_t a, std::int32_t b, std::
                   std::int32_t step, Rgb reference, Ridge ridge) {
   if (step < 1) return 0.0;
   const FrameView view(image);
-  const line_hits::DirectLuma luma(view);
   const Segment seg{a, b, c, d};
   std::vector<RidgeOffsets> kinds;
   if (ridge.enabled) kinds.push_back(RidgeOffsets{ridge.before, ridge.after});
   std::int64_t ridge_hits = 0;
   const std::int64_t colour =
-      line_hits::count_hits(view, luma, ScreenSize::of(image), seg, step, reference, kinds, &ridge_hits);
+      line_hits::count_hits(view, ScreenSize::of(image), seg, step, reference, kinds, &ridge_hits);
   return line_hits::score_of(step, colour + ridge_hits, line_hits::point_count(seg));
 }
 
@@ -282,22 +254,7 @@ PanelFit fit_panel(const FrameImage& image, const PanelLayout& layout, double ra
     if (!samples.empty()) colours.push_back(median_colour(std::move(samples)));
   }
 
-  Candidate best;
-  if (quick) {
-    const line_hits::DirectLuma luma(view);
-    fit_with(view, luma, screen, layout, g, true, pitches, colours, best);
-  } else {
-    // Every segment of the full pass reads inside this rectangle (the ridge reach and
-    // pitch slack included); its luma is computed once.
-    const double p_max = g.P + 1.0;
-    const std::int64_t margin = 2 * g.line + 4;
-    const std::int64_t xa = g.x0 - g.r - margin;
-    const std::int64_t xb = g.x0 + g.r + static_cast<std::int64_t>(std::ceil(p_max * layout.cols)) + margin;
-    const std::int64_t ya = g.y0 - margin;
-    const std::int64_t yb = g.y_end + margin;
-    const line_hits::LumaPlane luma(view, xa, ya, xb, yb);
-    fit_with(view, luma, screen, layout, g, false, pitches, colours, best);
-  }
+  const Candidate best = search(view, screen, layout, g, quick, pitches, colours);
   if (best.score == -std::numeric_limits<double>::infinity()) return fit;
 
   const std::int64_t origin = best.yb < g.y0 - 1 ? rnd(static_cast<double>(best.yb) + best.pitch) : best.yb;

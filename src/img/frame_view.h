@@ -48,6 +48,9 @@ class FrameView {
   const std::uint8_t* pixel(std::int64_t idx) const { return data_ + idx * bpp_; }
   const std::uint8_t* at(std::int64_t x, std::int64_t y) const { return pixel(index(x, y)); }
 
+  // Byte positions of red and blue within a pixel (green is always byte 1).
+  int red_offset() const { return r_; }
+  int blue_offset() const { return b_; }
   std::uint8_t red(const std::uint8_t* p) const { return p[r_]; }
   std::uint8_t green(const std::uint8_t* p) const { return p[1]; }
   std::uint8_t blue(const std::uint8_t* p) const { return p[b_]; }
