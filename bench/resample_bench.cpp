@@ -24,10 +24,10 @@ void BM_Resample(benchmark::State& state) {
   const auto ch = static_cast<std::uint32_t>(state.range(2));
   const auto dw = static_cast<std::uint32_t>(state.range(3)), dh = static_cast<std::uint32_t>(state.range(4));
   const auto src = noise(std::size_t{sw} * sh * ch);
-  std::vector<float> scratch;
+  pickwise::ResampleWorkspace workspace;
   for (auto _ : state) {
     benchmark::DoNotOptimize(
-        pickwise::resample(src.data(), sw, sh, ch, dw, dh, pickwise::ResampleKernel::lanczos3, scratch));
+        pickwise::resample(src.data(), sw, sh, ch, dw, dh, pickwise::ResampleKernel::lanczos3, workspace));
   }
 }
 BENCHMARK(BM_Resample)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -223,10 +224,12 @@ inline void store_pixel_sse2(__m128 acc, std::uint32_t channels, std::uint8_t* d
   const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(t));
   t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(frac, _mm_set1_ps(0.5f))));
   const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(t, t), _mm_setzero_si128());
-  const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
-  std::uint8_t bytes[4];
-  std::memcpy(bytes, &word, 4);
-  std::memcpy(dst, bytes, channels);
+  const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));  // lane 0 in the low byte
+  if (channels == 4) {
+    std::memcpy(dst, &word, 4);
+  } else {
+    std::memcpy(dst, &word, 3);
+  }
 }
 
 // One pixel of 3 or 4 channels per vector; with 3 channels the fourth lane reads the next
@@ -276,20 +279,50 @@ void horizontal_pass_sse2(const float* tmp, std::size_t src_w, std::size_t rows,
 
 }  // namespace
 
+struct ResampleWorkspace::State {
+  struct Table {
+    std::uint32_t source;
+    std::uint32_t target;
+    ResampleKernel kernel;
+    AxisWeights weights;
+  };
+  // A deque, so a table stays where it is while another is added.
+  std::deque<Table> tables;
+  std::vector<float> intermediate;
+
+  // Icons come in a few sizes; a caller with endlessly varied sizes just starts over.
+  static constexpr std::size_t kMaxTables = 32;
+
+  const AxisWeights& axis(std::uint32_t source, std::uint32_t target, ResampleKernel kernel) {
+    for (const Table& t : tables) {
+      if (t.source == source && t.target == target && t.kernel == kernel) return t.weights;
+    }
+    tables.push_back(Table{source, target, kernel, axis_weights(source, target, kernel)});
+    return tables.back().weights;
+  }
+};
+
+ResampleWorkspace::ResampleWorkspace() : state_(std::make_unique<State>()) {}
+ResampleWorkspace::~ResampleWorkspace() = default;
+ResampleWorkspace::ResampleWorkspace(ResampleWorkspace&&) noexcept = default;
+ResampleWorkspace& ResampleWorkspace::operator=(ResampleWorkspace&&) noexcept = default;
+
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
-                                   ResampleKernel kernel, std::vector<float>& scratch) {
+                                   ResampleKernel kernel, ResampleWorkspace& workspace) {
   if (src_w == 0 || src_h == 0 || channels == 0 || dst_w == 0 || dst_h == 0) return {};
 
-  const AxisWeights vertical = axis_weights(src_h, dst_h, kernel);
-  const AxisWeights horizontal = axis_weights(src_w, dst_w, kernel);
+  ResampleWorkspace::State& ws = workspace.state();
+  if (ws.tables.size() + 2 > ResampleWorkspace::State::kMaxTables) ws.tables.clear();
+  const AxisWeights& vertical = ws.axis(src_h, dst_h, kernel);
+  const AxisWeights& horizontal = ws.axis(src_w, dst_w, kernel);
 
   const std::size_t row_len = std::size_t{src_w} * channels;
   // Every value is written by the vertical pass; four spare zeros after them keep a
   // vector load at the last pixel inside the buffer.
   const std::size_t tmp_len = row_len * dst_h;
-  if (scratch.size() < tmp_len + 4) scratch.resize(tmp_len + 4);
-  float* tmp = scratch.data();
+  if (ws.intermediate.size() < tmp_len + 4) ws.intermediate.resize(tmp_len + 4);
+  float* tmp = ws.intermediate.data();
   std::fill_n(tmp + tmp_len, 4, 0.0f);
   std::vector<std::uint8_t> out(std::size_t{dst_w} * dst_h * channels);
 #if PICKWISE_RESAMPLE_SSE2
@@ -314,8 +347,8 @@ std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w,
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
                                    ResampleKernel kernel) {
-  std::vector<float> scratch;
-  return resample(src, src_w, src_h, channels, dst_w, dst_h, kernel, scratch);
+  ResampleWorkspace workspace;
+  return resample(src, src_w, src_h, channels, dst_w, dst_h, kernel, workspace);
 }
 
 }  // namespace pickwise
