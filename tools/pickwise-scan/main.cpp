@@ -77,7 +77,7 @@ std::optional<Vfs> open_store(const Options& options) {
     if (!store) std::fprintf(stderr, "error: données endommagées\n");
     return store;
   }
-  const fs::path dir = options.data_dir.value_or(fs::path(PICKWISE_DEFAULT_DATA_DIR));
+  const fs::path dir = options.data_dir.value_or(fs::path(PICKWISE_BUILD_SAMPLE_DIR));
   auto store = load_directory(dir);
   if (!store) std::fprintf(stderr, "error: %s illisible\n", dir.string().c_str());
   return store;
