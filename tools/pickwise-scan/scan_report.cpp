@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 Json rect_json(const Rect& r) { return Json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}}; }
 
 // Scores rounded for reading; the analysis itself keeps full precision.
-double rounded(double v, double unit = 1e-4) { return std::round(v / unit) * unit; }
+double rounded(double v, double per_unit = 1e4) { return std::round(v * per_unit) / per_unit; }
 
 Json fit_json(const PanelFit& fit) {
   return Json{{"name", fit.name}, {"found", fit.found}, {"score", rounded(fit.score)}, {"pitch", rounded(fit.pitch)},
@@ -23,7 +23,7 @@ Json fit_json(const PanelFit& fit) {
 
 Json stats_json(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return Json{{"median", rounded(values[values.size() / 2], 1e-3)}, {"worst", rounded(values.back(), 1e-3)}};
+  return Json{{"median", rounded(values[values.size() / 2], 1e3)}, {"worst", rounded(values.back(), 1e3)}};
 }
 
 }  // namespace
