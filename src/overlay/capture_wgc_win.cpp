@@ -6,6 +6,7 @@
 #include <dxgi.h>
 
 #include <atomic>
+#include <exception>
 #include <future>
 #include <iterator>
 #include <mutex>
@@ -133,7 +134,15 @@ class FrameArrivedHandler final : public Delegate<FrameArrivedHandler, IFrameArr
     if (state.halt || !state.frames_open) return S_OK;
     ComRef<IDirect3D11CaptureFrame> frame;
     if (FAILED(pool->TryGetNextFrame(frame.put())) || !frame) return S_OK;
-    Status delivered = deliver(state, *pool, *frame.get());
+    Status delivered = Ok{};
+    // Nothing may be thrown back into the capture service.
+    try {
+      delivered = deliver(state, *pool, *frame.get());
+    } catch (const std::exception& error) {
+      delivered = Failure{std::string("The frame handler failed: ") + error.what()};
+    } catch (...) {
+      delivered = Failure{"The frame handler failed"};
+    }
     // Closed at once: with one buffer, no new frame comes while this one is held.
     close_object(frame.get());
     if (!delivered) {

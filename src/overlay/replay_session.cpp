@@ -1,6 +1,7 @@
 #include "overlay/replay_session.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -46,9 +47,7 @@ class ReplaySession final : public CaptureSession {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
       lock.unlock();
-      picture_.refresh();
-      ReplayFrame frame(picture_.frame());
-      Status delivered = on_frame_ ? on_frame_(frame) : Status{Ok{}};
+      Status delivered = deliver();
       lock.lock();
       if (!delivered) {
         // A failing handler ends the session, as with the real capture.
@@ -56,6 +55,19 @@ class ReplaySession final : public CaptureSession {
         return;
       }
       wake_.wait_for(lock, kReplayFrameInterval, [this] { return stopping_; });
+    }
+  }
+
+  Status deliver() {
+    // An exception leaving the worker thread would end the process.
+    try {
+      picture_.refresh();
+      ReplayFrame frame(picture_.frame());
+      return on_frame_ ? on_frame_(frame) : Status{Ok{}};
+    } catch (const std::exception& error) {
+      return Failure{std::string("The frame handler failed: ") + error.what()};
+    } catch (...) {
+      return Failure{"The frame handler failed"};
     }
   }
 

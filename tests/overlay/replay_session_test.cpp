@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,25 @@ TEST(ReplaySession, AFailingHandlerEndsTheSessionWithItsMessage) {
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), "Capture crop {10, 0, 10, 1} does not lie inside the 16x8 frame");
   EXPECT_EQ(calls.load(), 1);
+}
+
+TEST(ReplaySession, AThrowingHandlerEndsTheSessionInsteadOfTheProcess) {
+  testing::ScratchFolder folder;
+  const auto file = write_screen(folder, 16, 8);
+  FrameLog log;
+  CaptureRequest request;
+  request.screen_width = 16;
+  request.screen_height = 8;
+  request.on_frame = [&](CapturedFrame&) -> Status {
+    log.record({});
+    throw std::runtime_error("no memory left");
+  };
+  auto session = start_replay_capture(file, std::move(request));
+  ASSERT_TRUE(session.ok()) << session.error();
+  ASSERT_TRUE(log.wait_for(1));
+  const Status result = session.value()->stop();
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "The frame handler failed: no memory left");
 }
 
 TEST(ReplaySession, APictureOfAnotherSizeIsAStartFailure) {
