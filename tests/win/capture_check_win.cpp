@@ -31,7 +31,8 @@ std::uint8_t red_at(std::uint32_t x, std::uint32_t) { return static_cast<std::ui
 std::uint8_t green_at(std::uint32_t, std::uint32_t y) { return static_cast<std::uint8_t>(y); }
 std::uint8_t blue_at(std::uint32_t x, std::uint32_t y) { return static_cast<std::uint8_t>(x + y); }
 
-std::filesystem::path write_screen(const testing::ScratchFolder& folder, std::uint32_t width, std::uint32_t height) {
+std::filesystem::path write_screen(const testing::ScratchFolder& folder, std::uint32_t width, std::uint32_t height,
+                                   const std::filesystem::path& name = L"screen.png") {
   RgbaImage image{width, height, {}};
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
@@ -39,7 +40,7 @@ std::filesystem::path write_screen(const testing::ScratchFolder& folder, std::ui
     }
   }
   const std::vector<std::uint8_t> png = encode_png(image).value();
-  return folder.write("screen.png", std::string(png.begin(), png.end()));
+  return folder.write(name, std::string(png.begin(), png.end()));
 }
 
 // Expects packed B, G, R, A rows of the pattern above.
@@ -110,7 +111,8 @@ CaptureRequest request_for(std::uint64_t width, std::uint64_t height, FrameWaite
 
 TEST(ReplayCapture, StartCaptureDeliversTheReplayPicture) {
   testing::ScratchFolder folder;
-  const std::wstring picture = write_screen(folder, 320, 200).wstring();
+  // A folder name outside ASCII, as in many users' profile paths.
+  const std::wstring picture = write_screen(folder, 320, 200, L"capture \u00e9cran/screen.png").wstring();
   ScopedEnvironment replay(L"OVERLAY_REPLAY", &picture);
   FrameWaiter waiter;
   const Rect crop{17, 33, 101, 57};
@@ -125,12 +127,13 @@ TEST(ReplayCapture, StartCaptureDeliversTheReplayPicture) {
 
 TEST(ReplayCapture, APictureOfAnotherSizeOrNoPictureIsAStartFailure) {
   testing::ScratchFolder folder;
-  const std::wstring picture = write_screen(folder, 320, 200).wstring();
+  const std::wstring picture = write_screen(folder, 320, 200, L"capture \u00e9cran/screen.png").wstring();
   {
     ScopedEnvironment replay(L"OVERLAY_REPLAY", &picture);
     auto session = start_capture(request_for(1920, 1080, nullptr, {}));
     ASSERT_FALSE(session.ok());
-    EXPECT_EQ(session.error(), "Replay picture " + std::filesystem::path(picture).string() +
+    const std::u8string name = std::filesystem::path(picture).u8string();
+    EXPECT_EQ(session.error(), "Replay picture " + std::string(name.begin(), name.end()) +
                                    " is 320x200, the screen is 1920x1080");
   }
   const std::wstring missing = (folder.path() / L"absent.png").wstring();
