@@ -7,6 +7,7 @@
 #include "geometry/capture_crop.h"
 #include "geometry/panel_fit.h"
 #include "img/decode.h"
+#include "overlay/frame_crop.h"
 
 namespace pickwise {
 
@@ -45,19 +46,10 @@ Result<Screenshot> load_screenshot(const std::filesystem::path& path) {
 
   Screenshot shot{std::move(*picture), {}};
   const Rect crop = capture_crop(shot.picture.width, shot.picture.height);
-  FrameImage& image = shot.crop;
-  image.screen_width = shot.picture.width;
-  image.screen_height = shot.picture.height;
-  image.origin_x = crop.x;
-  image.origin_y = crop.y;
-  image.width = crop.w;
-  image.height = crop.h;
-  image.bytes_per_pixel = 4;
-  image.bgr_order = true;
-  image.pixels.resize(static_cast<std::size_t>(crop.w) * static_cast<std::size_t>(crop.h) * 4);
+  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(crop.w) * static_cast<std::size_t>(crop.h) * 4);
   for (std::int32_t y = 0; y < crop.h; ++y) {
     const std::uint8_t* src = shot.picture.pixels.data() + (static_cast<std::size_t>(crop.y + y) * shot.picture.width + crop.x) * 4;
-    std::uint8_t* dst = image.pixels.data() + static_cast<std::size_t>(y) * crop.w * 4;
+    std::uint8_t* dst = bgra.data() + static_cast<std::size_t>(y) * crop.w * 4;
     for (std::int32_t x = 0; x < crop.w; ++x, src += 4, dst += 4) {
       dst[0] = src[2];
       dst[1] = src[1];
@@ -65,6 +57,9 @@ Result<Screenshot> load_screenshot(const std::filesystem::path& path) {
       dst[3] = src[3];
     }
   }
+  shot.crop = crop_image(crop, std::move(bgra));
+  shot.crop.screen_width = shot.picture.width;
+  shot.crop.screen_height = shot.picture.height;
   return shot;
 }
 
