@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -94,6 +95,16 @@ std::optional<Vfs> sample_store() {
   return pickwise::load_directory(dir);
 }
 
+const Vfs* sample() {
+  static const std::optional<Vfs> store = sample_store();
+  return store ? &*store : nullptr;
+}
+
+// Argument 0: the generated icons; 1: the sample data (nullptr when it is missing).
+const Vfs* store_for(const benchmark::State& state, int arg) {
+  return state.range(arg) == 0 ? &generated() : sample();
+}
+
 // Bytes the loaded catalog holds: the items, their strings and their pixels.
 std::size_t catalog_bytes(const pickwise::ItemCatalog& catalog) {
   std::size_t total = catalog.capacity() * sizeof(pickwise::CatalogItem);
@@ -107,9 +118,11 @@ std::size_t catalog_bytes(const pickwise::ItemCatalog& catalog) {
   return total;
 }
 
-void run_load(benchmark::State& state, const Vfs& store) {
-  const auto threads = static_cast<unsigned>(state.range(0));
+// Wall time is what start-up waits for; the process CPU time (every thread) shows the
+// work itself, which matters when other programs share the cores.
+void run_load(benchmark::State& state, const Vfs& store, unsigned threads) {
   std::size_t items = 0, bytes = 0;
+  const std::clock_t cpu_start = std::clock();
   for (auto _ : state) {
     auto catalog = pickwise::load_catalog(store, threads);
     if (!catalog) {
@@ -120,47 +133,69 @@ void run_load(benchmark::State& state, const Vfs& store) {
     bytes = catalog_bytes(*catalog);
     benchmark::DoNotOptimize(catalog);
   }
+  const double cpu_ms = 1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
+  state.counters["process_cpu_ms"] = cpu_ms / static_cast<double>(state.iterations());
   state.counters["items"] = static_cast<double>(items);
   state.counters["catalog_KiB"] = static_cast<double>(bytes) / 1024.0;
 }
 
-void BM_LoadGeneratedCatalog(benchmark::State& state) { run_load(state, generated()); }
-BENCHMARK(BM_LoadGeneratedCatalog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_LoadSampleCatalog(benchmark::State& state) {
-  static const std::optional<Vfs> store = sample_store();
-  if (!store) {
+// Arguments: the store (0 generated, 1 sample), the thread count.
+void BM_LoadCatalog(benchmark::State& state) {
+  const Vfs* store = store_for(state, 0);
+  if (store == nullptr) {
     state.SkipWithError("no sample data (items.json) in " PICKWISE_SAMPLE_DIR);
     return;
   }
-  run_load(state, *store);
+  run_load(state, *store, static_cast<unsigned>(state.range(1)));
 }
-BENCHMARK(BM_LoadSampleCatalog)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadCatalog)
+    ->ArgNames({"sample", "threads"})
+    ->ArgsProduct({{1, 0}, {1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The two halves of the work on one thread, to see where the time goes.
+std::vector<const Bytes*> icon_files(const Vfs& store) {
+  std::vector<const Bytes*> files;
+  for (const auto& [name, bytes] : store.entries()) {
+    if (name.starts_with("icons/")) files.push_back(&bytes);
+  }
+  return files;
+}
+
 void BM_DecodeOnly(benchmark::State& state) {
-  const auto& entries = generated().entries();
+  const Vfs* store = store_for(state, 0);
+  if (store == nullptr) {
+    state.SkipWithError("no sample data");
+    return;
+  }
+  const auto files = icon_files(*store);
+  pickwise::RgbaImage image;
   for (auto _ : state) {
-    for (const auto& [name, bytes] : entries) {
-      if (name.starts_with("icons/")) benchmark::DoNotOptimize(pickwise::decode_image(bytes));
-    }
+    for (const Bytes* file : files) benchmark::DoNotOptimize(pickwise::decode_image_into(*file, image));
   }
 }
-BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeOnly)->ArgName("sample")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScaleOnly(benchmark::State& state) {
-  std::vector<pickwise::RgbaImage> decoded;
-  for (const auto& [name, bytes] : generated().entries()) {
-    if (name.starts_with("icons/")) decoded.push_back(*pickwise::decode_image(bytes));
+  const Vfs* store = store_for(state, 0);
+  if (store == nullptr) {
+    state.SkipWithError("no sample data");
+    return;
   }
+  std::vector<pickwise::RgbaImage> decoded;
+  for (const Bytes* file : icon_files(*store)) {
+    if (auto image = pickwise::decode_image(*file)) decoded.push_back(std::move(*image));
+  }
+  pickwise::ResampleWorkspace workspace;
   for (auto _ : state) {
     for (const auto& image : decoded) {
       const auto w = pickwise::scaled_icon_side(image.width), h = pickwise::scaled_icon_side(image.height);
       benchmark::DoNotOptimize(pickwise::resample(image.pixels.data(), image.width, image.height, 4, w, h,
-                                                  pickwise::ResampleKernel::lanczos3));
+                                                  pickwise::ResampleKernel::lanczos3, workspace));
     }
   }
 }
-BENCHMARK(BM_ScaleOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScaleOnly)->ArgName("sample")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

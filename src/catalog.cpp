@@ -33,7 +33,7 @@ std::string icon_entry_name(const ItemRecord& record) { return "icons/" + record
 // Buffers one loading thread reuses from icon to icon.
 struct Workspace {
   RgbaImage decoded;
-  std::vector<float> scratch;
+  ResampleWorkspace resampling;
 };
 
 std::optional<PreparedIcon> prepare_icon(const Entries& entries, const ItemRecord& record, Workspace& ws) {
@@ -51,7 +51,7 @@ std::optional<PreparedIcon> prepare_icon(const Entries& entries, const ItemRecor
     icon.scaled.pixels = decoded.pixels;
   } else {
     icon.scaled.pixels = resample(decoded.pixels.data(), decoded.width, decoded.height, 4, icon.scaled.width,
-                                  icon.scaled.height, ResampleKernel::lanczos3, ws.scratch);
+                                  icon.scaled.height, ResampleKernel::lanczos3, ws.resampling);
   }
   return icon;
 }

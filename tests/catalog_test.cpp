@@ -98,7 +98,7 @@ TEST(LoadCatalog, FailureMessages) {
 // Failures at records 13 (damaged) and 29 (missing), and again in the other order:
 // the earlier record is named however many threads share the work.
 TEST(LoadCatalog, FirstFailingRecordWinsOnAnyThreadCount) {
-  const Bytes good = encode_webp(pattern_rgba(124, 124), 124, 124, false);
+  const Bytes good = encode_webp(test::icon_rgba(40, 40), 40, 40, false);
   for (const bool damaged_first : {true, false}) {
     std::vector<std::string> records;
     StoreBuilder store;
@@ -203,7 +203,8 @@ TEST(LoadCatalog, ThreadCountDoesNotChangeTheResult) {
   const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{124, 124}, {248, 124}, {124, 248}, {248, 248}, {1, 1}};
   std::vector<Bytes> icons;  // lossy, as the game ships them
   for (std::uint32_t i = 0; i < std::size(sizes); ++i) {
-    icons.push_back(encode_webp(pattern_rgba(sizes[i].first, sizes[i].second, i), sizes[i].first, sizes[i].second, false));
+    const auto [w, h] = sizes[i];
+    icons.push_back(encode_webp(test::icon_rgba(w, h, i), w, h, false));
   }
   std::vector<std::string> records;
   StoreBuilder store;

@@ -1,21 +1,111 @@
 #pragma once
+// The opaque pixels of a catalog icon at one size, laid out for correlation with a
+// window of the match image.
+//
+// The mask is kept compact because every catalog item holds one per size it was tried
+// at: instead of (x, y) pairs and three floats per opaque pixel it stores the pixel
+// rows as runs, and the 8-bit colour values in 16-byte chunks per row. The centred
+// single-precision values are value - mean, recomputed on demand (mask_values), so
+// nothing of the correlation is lost.
 #include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "img/rgba_image.h"
+
 namespace pickwise {
 
-// The opaque pixels of a catalog icon resized to tw x th, centred for correlation.
+// Opaque pixels [u0, u1) of mask row v.
+struct MaskRun {
+  std::uint16_t v = 0;
+  std::uint16_t u0 = 0;
+  std::uint16_t u1 = 0;
+};
+
+// The bytes [byte_start, byte_start + 16 * chunks) of mask row v (3 bytes a pixel),
+// from the row's first opaque pixel on; their values start at `weight_offset` in
+// IconMask::weights, 0 where the pixel is not opaque. The last chunk may reach past the
+// mask's width.
+struct MaskSegment {
+  std::uint16_t v = 0;
+  std::uint16_t byte_start = 0;
+  std::uint32_t chunks = 0;
+  std::uint32_t weight_offset = 0;
+};
+
+// A value whose single-precision centring was rounded: the rounding error, in units of
+// 2^-shift, at byte `byte` of mask row v.
+struct MaskCorrection {
+  std::uint16_t v = 0;
+  std::uint16_t byte = 0;
+  std::int32_t units = 0;
+};
+
+// A point part way through the mask's rows where the scorer may stop early: the rows
+// before segment `segment` (runs before `run`, `values_before` values) are summed, and
+// the rest of the centred values has norm `rest_norm` and sum `rest_sum`.
+struct MaskCheckpoint {
+  std::uint32_t segment = 0;
+  std::uint32_t run = 0;
+  std::uint32_t values_before = 0;
+  double rest_norm = 0.0;
+  double rest_sum = 0.0;
+};
+
 struct IconMask {
-  std::vector<std::pair<std::uint16_t, std::uint16_t>> positions;  // (x, y), rows top to bottom
-  std::vector<float> values;  // R, G, B per position, minus their common mean
   std::uint64_t tw = 0;
   std::uint64_t th = 0;
-  double norm = 0.0;  // sqrt of the sum of squared values
+  std::uint32_t count = 0;  // opaque pixels (alpha >= 160)
+  float mean = 0.0f;        // mean of the 3 * count values, kept in single precision
+  double norm = 0.0;        // sqrt of the sum of the squared centred values
+
+  std::vector<MaskRun> runs;          // rows top to bottom, runs left to right
+  std::vector<MaskSegment> segments;  // one per row holding opaque pixels
+  std::vector<std::uint8_t> weights;  // 16 per chunk
+
+  // Exact dot product (see placement_score.h): every centred value and the mean are
+  // whole multiples of 2^-shift, and the double sum of the products is exact.
+  bool exact_dot = false;
+  std::int32_t shift = 0;
+  std::int64_t scaled_mean = 0;  // mean * 2^shift
+  double unit = 1.0;             // 2^-shift
+  std::vector<MaskCorrection> corrections;
+  double correction_bound = 0.0;  // 255 * sum of |rounding error| over the corrections
+
+  std::vector<MaskCheckpoint> checkpoints;  // in row order, at most kMaxMaskCheckpoints
+
+  // Byte offset in the match image of each 16-byte chunk from the mask's top-left pixel,
+  // for an image of `offsets_stride` bytes a row (0: not prepared).
+  std::vector<std::uint32_t> chunk_offsets;
+  std::size_t offsets_stride = 0;
 };
+
+inline constexpr std::size_t kMaxMaskCheckpoints = 7;
+
+// Prepares the chunk offsets for match images of `stride` bytes a row (kept until a
+// different stride is asked for).
+void fit_mask_to_stride(IconMask& mask, std::size_t stride);
 
 // Per-item cache keyed by (tw, th); filled lazily by the matcher, never emptied.
 using IconMaskCache = std::map<std::pair<std::uint32_t, std::uint32_t>, IconMask>;
+
+// Opaque threshold of an icon pixel.
+inline constexpr std::uint8_t kMaskMinAlpha = 160;
+
+// The mask of an RGBA icon already at the mask size (tw x th = the image's size).
+IconMask build_icon_mask(const RgbaImage& sized_icon);
+
+// The mask of `icon` at tw x th: the icon itself when it has that size, else its
+// bilinear resize. Sizes must be at least 1.
+IconMask icon_mask_for_size(const RgbaImage& icon, std::uint32_t tw, std::uint32_t th);
+
+// The opaque positions (x, y), rows top to bottom, left to right.
+std::vector<std::pair<std::uint16_t, std::uint16_t>> mask_positions(const IconMask& mask);
+// The R, G, B of each position minus the mean, in single precision.
+std::vector<float> mask_values(const IconMask& mask);
+
+// Bytes held by one mask (for the cache's memory figure).
+std::size_t mask_memory_bytes(const IconMask& mask);
 
 }  // namespace pickwise

@@ -2,6 +2,7 @@
 // Fitting the two panel layouts to a captured frame.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "geometry/panel_layout.h"
 #include "img/frame_image.h"
@@ -31,8 +32,13 @@ double ui_scale(std::uint64_t screen_height);
 // The screen area a layout's grid occupies at interface scale s.
 Rect layout_rect(const PanelLayout& layout, double s);
 
+// The cell pitches a fit tries: the layout's pitch at the screen's scale, with one pixel
+// less and more in the full pass when the scale cannot pin the pitch down.
+std::vector<double> pitch_candidates(std::uint64_t screen_height, double layout_pitch, double radius_factor);
+
 // How much of the segment from (a, b) to (c, d), visiting every step-th point, looks like
-// grid line of the reference colour.
+// grid line of the reference colour. A point outside the frame's region is a miss, and so
+// is a ridge whose neighbour lies outside it; a step below 1 scores 0.
 double line_score(const FrameImage& image, std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d,
                   std::int32_t step, Rgb reference, Ridge ridge);
 

@@ -45,7 +45,13 @@ struct RgbImage {
   std::vector<std::uint8_t> pixels;
 };
 
-// The pixel at a screen point inside the region (callers check `contains`).
+// Whether the buffer matches the region: exactly width * height * bytes_per_pixel bytes,
+// 3 to 16 bytes per pixel, sizes below 2^31 and origins within +-2^31. The operations
+// below treat any other image as holding no pixels, so they never read past the buffer.
+bool is_well_formed(const FrameImage& image);
+
+// The pixel at a screen point inside the region (callers check `contains`); black for a
+// point outside the region or a malformed image.
 Rgb pixel_rgb(const FrameImage& image, std::int64_t x, std::int64_t y);
 
 // Copies the screen rectangle [x0, x1) x [y0, y1), clamped to the region.
@@ -63,7 +69,8 @@ std::vector<std::uint8_t> resize_bilinear_rgba(const std::vector<std::uint8_t>& 
 Rgb median_colour(std::vector<Rgb> samples);
 
 // Median colour of the two rows just above the rectangle's bottom edge, 2 pixels in from
-// each side: where the game draws an item's rarity band.
+// each side: where the game draws an item's rarity band. Points outside the region are
+// left out of the median; black when no point remains.
 Rgb bottom_strip_colour(const FrameImage& image, const Rect& rect);
 
 }  // namespace pickwise

@@ -5,12 +5,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define PICKWISE_RESAMPLE_SSE2 1
 #else
 #define PICKWISE_RESAMPLE_SSE2 0
+#endif
+// The AVX2 pass is compiled for that target alone and chosen at run time.
+#if PICKWISE_RESAMPLE_SSE2 && defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define PICKWISE_RESAMPLE_AVX2 1
+#else
+#define PICKWISE_RESAMPLE_AVX2 0
 #endif
 
 // Arithmetic, identical for every caller and every build:
@@ -21,7 +29,9 @@
 // - weight of source index j = kernel(((float(j) - c) + 0.5f) / s); sinc(x) = sin(x * pi) / (x * pi)
 //   with pi rounded to float and std::sin on float; the window's weights are summed in index order
 //   and each is then divided by that sum;
-// - each pass accumulates acc += float(sample) * weight in index order from 0 (never fused);
+// - each pass accumulates acc += float(sample) * weight in index order from 0, the product
+//   rounded before the sum (no fused multiply-add: none in the baseline target, and the
+//   AVX2 pass is compiled for AVX2 alone);
 //   the vertical pass keeps its sums unrounded in the float intermediate;
 // - the horizontal result is clamped to [0, 255] and rounded half away from zero.
 // Vectorising across pixels or channels keeps every per-value operation and its order,
@@ -66,6 +76,7 @@ AxisWeights axis_weights(std::uint32_t source, std::uint32_t target, ResampleKer
   const float s = std::max(1.0f, ratio);
   const float support = kernel_radius(kernel) * s;
   const std::int64_t last = static_cast<std::int64_t>(source) - 1;
+  axis.weights.reserve(std::size_t{target} * (static_cast<std::size_t>(2.0f * support) + 3));
 
   for (std::uint32_t i = 0; i < target; ++i) {
     const float c = (static_cast<float>(i) + 0.5f) * ratio;
@@ -98,7 +109,7 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(t + (v - static_cast<float>(t) >= 0.5f ? 1 : 0));
 }
 
-// Vertical pass over values [x0, x1) of each row: out row y = sum over its window of
+// Vertical pass over values [x0, row_len) of each row: out row y = sum over its window of
 // weight * source row, rows of `row_len` values.
 void vertical_pass_scalar(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, std::size_t x0,
                           float* out) {
@@ -134,16 +145,17 @@ void horizontal_pass_scalar(const float* tmp, std::size_t src_w, std::size_t row
 }
 
 #if PICKWISE_RESAMPLE_SSE2
-// 16 values at a time, the four accumulators held in registers across the window.
-// Returns how many values of each row it handled (a multiple of 16).
-std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, float* out) {
-  const std::size_t blocks = row_len / 16 * 16;
+// Values [x0, end) of each row, 16 at a time, the four accumulators held in registers
+// across the window. Returns the end: x0 plus a multiple of 16.
+std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis,
+                               std::size_t x0, float* out) {
+  const std::size_t blocks = x0 + (row_len - x0) / 16 * 16;
   const std::size_t rows = axis.first.size();
   const __m128i zero = _mm_setzero_si128();
   for (std::size_t y = 0; y < rows; ++y) {
     const float* w = axis.weights.data() + axis.offset[y];
     const std::uint8_t* top = src + std::size_t{axis.first[y]} * row_len;
-    for (std::size_t x = 0; x < blocks; x += 16) {
+    for (std::size_t x = x0; x < blocks; x += 16) {
       __m128 a0 = _mm_setzero_ps(), a1 = _mm_setzero_ps(), a2 = _mm_setzero_ps(), a3 = _mm_setzero_ps();
       for (std::uint32_t k = 0; k < axis.count[y]; ++k) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k * row_len + x));
@@ -165,34 +177,101 @@ std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, con
   return blocks;
 }
 
+#if PICKWISE_RESAMPLE_AVX2
+// The SSE2 pass widened: 32 values at a time. Same products and sums per value.
+__attribute__((target("avx2"))) std::size_t vertical_pass_avx2(const std::uint8_t* src, std::size_t row_len,
+                                                                const AxisWeights& axis, float* out) {
+  const std::size_t blocks = row_len / 32 * 32;
+  const std::size_t rows = axis.first.size();
+  for (std::size_t y = 0; y < rows; ++y) {
+    const float* w = axis.weights.data() + axis.offset[y];
+    const std::uint8_t* top = src + std::size_t{axis.first[y]} * row_len;
+    for (std::size_t x = 0; x < blocks; x += 32) {
+      __m256 a0 = _mm256_setzero_ps(), a1 = _mm256_setzero_ps(), a2 = _mm256_setzero_ps(),
+             a3 = _mm256_setzero_ps();
+      for (std::uint32_t k = 0; k < axis.count[y]; ++k) {
+        const std::uint8_t* p = top + k * row_len + x;
+        const __m256 wk = _mm256_set1_ps(w[k]);
+        const __m256i b0 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        const __m256i b1 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 8)));
+        const __m256i b2 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16)));
+        const __m256i b3 = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 24)));
+        a0 = _mm256_add_ps(a0, _mm256_mul_ps(_mm256_cvtepi32_ps(b0), wk));
+        a1 = _mm256_add_ps(a1, _mm256_mul_ps(_mm256_cvtepi32_ps(b1), wk));
+        a2 = _mm256_add_ps(a2, _mm256_mul_ps(_mm256_cvtepi32_ps(b2), wk));
+        a3 = _mm256_add_ps(a3, _mm256_mul_ps(_mm256_cvtepi32_ps(b3), wk));
+      }
+      float* acc = out + y * row_len + x;
+      _mm256_storeu_ps(acc, a0);
+      _mm256_storeu_ps(acc + 8, a1);
+      _mm256_storeu_ps(acc + 16, a2);
+      _mm256_storeu_ps(acc + 24, a3);
+    }
+  }
+  return blocks;
+}
+
+bool has_avx2() {
+  __builtin_cpu_init();  // a no-op once done; needed if called before static constructors ran
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+
+// Clamped, rounded and stored: the vector form of to_byte. max(v, 0) gives 0 for NaN.
+inline void store_pixel_sse2(__m128 acc, std::uint32_t channels, std::uint8_t* dst) {
+  const __m128 v = _mm_min_ps(_mm_max_ps(acc, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  __m128i t = _mm_cvttps_epi32(v);
+  const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(t));
+  t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(frac, _mm_set1_ps(0.5f))));
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(t, t), _mm_setzero_si128());
+  const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));  // lane 0 in the low byte
+  if (channels == 4) {
+    std::memcpy(dst, &word, 4);
+  } else {
+    std::memcpy(dst, &word, 3);
+  }
+}
+
 // One pixel of 3 or 4 channels per vector; with 3 channels the fourth lane reads the next
 // pixel's first value (the intermediate carries padding for the last one) and is dropped.
+// Four rows share each window, so four independent sums hide the adder's latency.
 void horizontal_pass_sse2(const float* tmp, std::size_t src_w, std::size_t rows, std::uint32_t channels,
                           const AxisWeights& axis, std::uint8_t* out) {
   const std::size_t dst_w = axis.first.size();
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 top = _mm_set1_ps(255.0f);
-  const __m128 half = _mm_set1_ps(0.5f);
-  for (std::size_t y = 0; y < rows; ++y) {
-    const float* line = tmp + y * src_w * channels;
-    std::uint8_t* dst = out + y * dst_w * channels;
-    for (std::size_t x = 0; x < dst_w; ++x) {
-      const float* w = axis.weights.data() + axis.offset[x];
-      const float* px = line + std::size_t{axis.first[x]} * channels;
-      __m128 acc = _mm_setzero_ps();
-      for (std::uint32_t k = 0; k < axis.count[x]; ++k) {
-        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(px + std::size_t{k} * channels), _mm_set1_ps(w[k])));
+  const std::size_t src_stride = src_w * channels;
+  const std::size_t dst_stride = dst_w * channels;
+  for (std::size_t x = 0; x < dst_w; ++x) {
+    const float* w = axis.weights.data() + axis.offset[x];
+    const std::uint32_t count = axis.count[x];
+    const float* column = tmp + std::size_t{axis.first[x]} * channels;
+    std::uint8_t* dst = out + x * channels;
+    std::size_t y = 0;
+    for (; y + 4 <= rows; y += 4) {
+      const float* p0 = column + y * src_stride;
+      const float* p1 = p0 + src_stride;
+      const float* p2 = p1 + src_stride;
+      const float* p3 = p2 + src_stride;
+      __m128 a0 = _mm_setzero_ps(), a1 = _mm_setzero_ps(), a2 = _mm_setzero_ps(), a3 = _mm_setzero_ps();
+      for (std::uint32_t k = 0; k < count; ++k) {
+        const std::size_t at = std::size_t{k} * channels;
+        const __m128 wk = _mm_set1_ps(w[k]);
+        a0 = _mm_add_ps(a0, _mm_mul_ps(_mm_loadu_ps(p0 + at), wk));
+        a1 = _mm_add_ps(a1, _mm_mul_ps(_mm_loadu_ps(p1 + at), wk));
+        a2 = _mm_add_ps(a2, _mm_mul_ps(_mm_loadu_ps(p2 + at), wk));
+        a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_loadu_ps(p3 + at), wk));
       }
-      // max(acc, 0) gives 0 for NaN, as to_byte does.
-      const __m128 v = _mm_min_ps(_mm_max_ps(acc, zero), top);
-      __m128i t = _mm_cvttps_epi32(v);
-      const __m128 frac = _mm_sub_ps(v, _mm_cvtepi32_ps(t));
-      t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(frac, half)));
-      const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(t, t), _mm_setzero_si128());
-      const auto word = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
-      std::uint8_t bytes[4];
-      std::memcpy(bytes, &word, 4);
-      std::memcpy(dst + x * channels, bytes, channels);
+      store_pixel_sse2(a0, channels, dst + y * dst_stride);
+      store_pixel_sse2(a1, channels, dst + (y + 1) * dst_stride);
+      store_pixel_sse2(a2, channels, dst + (y + 2) * dst_stride);
+      store_pixel_sse2(a3, channels, dst + (y + 3) * dst_stride);
+    }
+    for (; y < rows; ++y) {
+      const float* p = column + y * src_stride;
+      __m128 acc = _mm_setzero_ps();
+      for (std::uint32_t k = 0; k < count; ++k) {
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_loadu_ps(p + std::size_t{k} * channels), _mm_set1_ps(w[k])));
+      }
+      store_pixel_sse2(acc, channels, dst + y * dst_stride);
     }
   }
 }
@@ -200,24 +279,58 @@ void horizontal_pass_sse2(const float* tmp, std::size_t src_w, std::size_t rows,
 
 }  // namespace
 
+struct ResampleWorkspace::State {
+  struct Table {
+    std::uint32_t source;
+    std::uint32_t target;
+    ResampleKernel kernel;
+    AxisWeights weights;
+  };
+  // A deque, so a table stays where it is while another is added.
+  std::deque<Table> tables;
+  std::vector<float> intermediate;
+
+  // Icons come in a few sizes; a caller with endlessly varied sizes just starts over.
+  static constexpr std::size_t kMaxTables = 32;
+
+  const AxisWeights& axis(std::uint32_t source, std::uint32_t target, ResampleKernel kernel) {
+    for (const Table& t : tables) {
+      if (t.source == source && t.target == target && t.kernel == kernel) return t.weights;
+    }
+    tables.push_back(Table{source, target, kernel, axis_weights(source, target, kernel)});
+    return tables.back().weights;
+  }
+};
+
+ResampleWorkspace::ResampleWorkspace() : state_(std::make_unique<State>()) {}
+ResampleWorkspace::~ResampleWorkspace() = default;
+ResampleWorkspace::ResampleWorkspace(ResampleWorkspace&&) noexcept = default;
+ResampleWorkspace& ResampleWorkspace::operator=(ResampleWorkspace&&) noexcept = default;
+
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
-                                   ResampleKernel kernel, std::vector<float>& scratch) {
+                                   ResampleKernel kernel, ResampleWorkspace& workspace) {
   if (src_w == 0 || src_h == 0 || channels == 0 || dst_w == 0 || dst_h == 0) return {};
 
-  const AxisWeights vertical = axis_weights(src_h, dst_h, kernel);
-  const AxisWeights horizontal = axis_weights(src_w, dst_w, kernel);
+  ResampleWorkspace::State& ws = workspace.state();
+  if (ws.tables.size() + 2 > ResampleWorkspace::State::kMaxTables) ws.tables.clear();
+  const AxisWeights& vertical = ws.axis(src_h, dst_h, kernel);
+  const AxisWeights& horizontal = ws.axis(src_w, dst_w, kernel);
 
   const std::size_t row_len = std::size_t{src_w} * channels;
   // Every value is written by the vertical pass; four spare zeros after them keep a
   // vector load at the last pixel inside the buffer.
   const std::size_t tmp_len = row_len * dst_h;
-  if (scratch.size() < tmp_len + 4) scratch.resize(tmp_len + 4);
-  float* tmp = scratch.data();
+  if (ws.intermediate.size() < tmp_len + 4) ws.intermediate.resize(tmp_len + 4);
+  float* tmp = ws.intermediate.data();
   std::fill_n(tmp + tmp_len, 4, 0.0f);
   std::vector<std::uint8_t> out(std::size_t{dst_w} * dst_h * channels);
 #if PICKWISE_RESAMPLE_SSE2
-  const std::size_t done = vertical_pass_sse2(src, row_len, vertical, tmp);
+  std::size_t done = 0;
+#if PICKWISE_RESAMPLE_AVX2
+  if (has_avx2()) done = vertical_pass_avx2(src, row_len, vertical, tmp);
+#endif
+  done = vertical_pass_sse2(src, row_len, vertical, done, tmp);
   vertical_pass_scalar(src, row_len, vertical, done, tmp);
   if (channels == 3 || channels == 4) {
     horizontal_pass_sse2(tmp, src_w, dst_h, channels, horizontal, out.data());
@@ -234,8 +347,8 @@ std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w,
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
                                    ResampleKernel kernel) {
-  std::vector<float> scratch;
-  return resample(src, src_w, src_h, channels, dst_w, dst_h, kernel, scratch);
+  ResampleWorkspace workspace;
+  return resample(src, src_w, src_h, channels, dst_w, dst_h, kernel, workspace);
 }
 
 }  // namespace pickwise

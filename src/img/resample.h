@@ -3,6 +3,7 @@
 // intermediate, then a horizontal pass, each output weight normalised by the sum of
 // its window's weights, results rounded to nearest and clamped to 0..255.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pickwise {
@@ -18,10 +19,26 @@ std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
                                    ResampleKernel kernel);
 
-// The same, keeping its intermediate in `scratch` so that callers resampling many images
-// reuse one buffer. The result does not depend on what `scratch` held.
+// What a caller resampling many images keeps between calls (one per thread): the
+// intermediate buffer and the weight tables of the sizes it has seen. Results never
+// depend on what it holds.
+class ResampleWorkspace {
+ public:
+  ResampleWorkspace();
+  ~ResampleWorkspace();
+  ResampleWorkspace(ResampleWorkspace&&) noexcept;
+  ResampleWorkspace& operator=(ResampleWorkspace&&) noexcept;
+
+  struct State;
+  State& state() { return *state_; }
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// The same as above, reusing `workspace`.
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,
                                    std::uint32_t channels, std::uint32_t dst_w, std::uint32_t dst_h,
-                                   ResampleKernel kernel, std::vector<float>& scratch);
+                                   ResampleKernel kernel, ResampleWorkspace& workspace);
 
 }  // namespace pickwise

@@ -20,6 +20,25 @@ inline std::vector<std::uint8_t> pattern_rgba(std::uint32_t w, std::uint32_t h, 
   return px;
 }
 
+// Icon-like RGBA pixels: gradients with a little texture inside an opaque disc on a clear ground.
+inline std::vector<std::uint8_t> icon_rgba(std::uint32_t w, std::uint32_t h, std::uint32_t seed = 1) {
+  std::vector<std::uint8_t> px(std::size_t{w} * h * 4);
+  std::uint32_t state = seed * 2654435761u + 12345u;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    for (std::uint32_t x = 0; x < w; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const std::uint32_t grain = state >> 28;
+      std::uint8_t* p = &px[(std::size_t{y} * w + x) * 4];
+      p[0] = static_cast<std::uint8_t>((x * 255 / w + seed * 40 + grain) & 0xFF);
+      p[1] = static_cast<std::uint8_t>((y * 255 / h + grain) & 0xFF);
+      p[2] = static_cast<std::uint8_t>(((x + y) * 127 / (w + h) + seed * 13) & 0xFF);
+      const std::int64_t dx = 2 * std::int64_t{x} - w, dy = 2 * std::int64_t{y} - h;
+      p[3] = dx * dx * h * h + dy * dy * w * w < std::int64_t{w} * w * h * h * 3 / 4 ? 255 : 0;
+    }
+  }
+  return px;
+}
+
 inline std::vector<std::uint8_t> encode_webp(const std::vector<std::uint8_t>& rgba, std::uint32_t w,
                                              std::uint32_t h, bool lossless, float quality = 85.0f) {
   std::uint8_t* out = nullptr;

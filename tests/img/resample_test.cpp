@@ -114,6 +114,23 @@ TEST(Resample, MatchesReferencePixelForPixel) {
   }
 }
 
+// One workspace carried through many sizes (more than it keeps tables for, the
+// intermediate growing and shrinking) gives what a fresh call gives.
+TEST(Resample, ReusedWorkspaceChangesNothing) {
+  ResampleWorkspace workspace;
+  for (std::uint32_t round = 0; round < 3; ++round) {
+    for (std::uint32_t n = 1; n <= 40; ++n) {
+      const std::uint32_t sw = 3 + n * 7 % 50, sh = 2 + n * 11 % 60, dw = 1 + n * 5 % 23, dh = 1 + n % 17;
+      const std::uint32_t channels = n % 2 ? 4 : 3;
+      const auto kernel = n % 3 ? ResampleKernel::lanczos3 : ResampleKernel::triangle;
+      const auto src = test::pattern_rgba(sw, sh, n);  // 4 bytes a pixel is enough for 3 channels
+      EXPECT_EQ(resample(src.data(), sw, sh, channels, dw, dh, kernel, workspace),
+                resample(src.data(), sw, sh, channels, dw, dh, kernel))
+          << sw << "x" << sh << " to " << dw << "x" << dh;
+    }
+  }
+}
+
 TEST(Resample, IdentityAndFlatImagesAreUnchanged) {
   const auto src = test::pattern_rgba(9, 7);
   EXPECT_EQ(resample(src.data(), 9, 7, 4, 9, 7, ResampleKernel::lanczos3), src);

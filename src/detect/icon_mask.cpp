@@ -1,0 +1,265 @@
+#include "detect/icon_mask.h"
+
+#include <cmath>
+#include <array>
+#include <cstdlib>
+#include <limits>
+
+#include "img/frame_image.h"
+
+namespace pickwise {
+namespace {
+
+// Largest mask side whose byte offsets and rows fit the 16-bit fields.
+constexpr std::uint64_t kMaxMaskWidth = 65535 / 3;
+constexpr std::uint64_t kMaxMaskHeight = 65535;
+
+// Exponent of the lowest set bit of a non-zero float: f = odd * 2^result.
+int lowest_bit_exponent(float f) {
+  int e = 0;
+  const double mantissa = std::frexp(static_cast<double>(f), &e);  // f = mantissa * 2^e
+  auto m = static_cast<std::int64_t>(std::ldexp(std::fabs(mantissa), 24));
+  int exponent = e - 24;
+  while ((m & 1) == 0) {
+    m >>= 1;
+    ++exponent;
+  }
+  return exponent;
+}
+
+// Decides whether the correlation's dot product can be computed exactly in integers
+// and fills the data for it. The double sum of the products (single-precision value
+// times 8-bit pixel) in mask order is exact when every partial sum is a whole multiple
+// of the values' finest bit and stays below 2^53 of those units; then any order, and
+// the integer identity sum(x * I) = sum(v * I) - mean * sum(I) + sum((x - v + mean) * I),
+// give the same bits.
+void prepare_exact_dot(IconMask& mask, const std::vector<std::uint8_t>& values,
+                       const std::vector<std::pair<std::uint16_t, std::uint16_t>>& value_places) {
+  mask.exact_dot = false;
+  mask.corrections.clear();
+  if (values.empty()) return;
+
+  int finest_value_bit = 0;  // over the centred values only: what the double sum needs
+  double abs_sum = 0.0;
+  for (const std::uint8_t v : values) {
+    const float x = static_cast<float>(v) - mask.mean;
+    if (x != 0.0f) finest_value_bit = std::min(finest_value_bit, lowest_bit_exponent(x));
+    abs_sum += std::fabs(static_cast<double>(x));
+  }
+  int finest_bit = finest_value_bit;
+  if (mask.mean != 0.0f) finest_bit = std::min(finest_bit, lowest_bit_exponent(mask.mean));
+  const int shift = -finest_bit;
+  if (shift > 30) return;
+
+  // Partial sums are bounded by sum |x| * 255; keep a factor 2 of slack for the
+  // rounding of abs_sum itself.
+  if (std::ldexp(abs_sum * 255.0, -finest_value_bit) >= std::ldexp(1.0, 52)) return;
+  // Integer terms: sum(v * I) << shift and mean * 2^shift * sum(I) stay below 2^62.
+  const double n = static_cast<double>(values.size());
+  if (std::ldexp(n * 65025.0, shift) >= std::ldexp(1.0, 62)) return;
+  const double scaled_mean = std::ldexp(static_cast<double>(mask.mean), shift);
+  if (scaled_mean * n * 255.0 >= std::ldexp(1.0, 62)) return;
+
+  mask.shift = shift;
+  mask.scaled_mean = static_cast<std::int64_t>(scaled_mean);
+  mask.unit = std::ldexp(1.0, -shift);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const float x = static_cast<float>(values[i]) - mask.mean;
+    // Exact in double: all three terms are multiples of 2^-shift below 2^9.
+    const double error = static_cast<double>(x) - (static_cast<double>(values[i]) - static_cast<double>(mask.mean));
+    if (error != 0.0) {
+      mask.corrections.push_back(MaskCorrection{value_places[i].first, value_places[i].second,
+                                                static_cast<std::int32_t>(std::ldexp(error, shift))});
+      mask.correction_bound += 255.0 * std::fabs(error);
+    }
+  }
+  mask.exact_dot = true;
+}
+
+// Checkpoints where about 20, 30, ... 80 % of the centred values' energy lies in the rows
+// already summed: from there on a poor match shows in the bound.
+void place_checkpoints(IconMask& mask, const std::vector<std::uint8_t>& values,
+                       const std::vector<std::pair<std::uint16_t, std::uint16_t>>& value_places) {
+  const std::size_t rows = mask.segments.size();
+  if (rows < 4) return;
+  std::vector<double> row_energy(rows, 0.0);
+  std::vector<double> row_sum(rows, 0.0);
+  std::vector<std::uint32_t> row_values(rows, 0);
+  std::size_t segment = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    while (mask.segments[segment].v != value_places[i].first) ++segment;
+    const double x = static_cast<float>(values[i]) - mask.mean;
+    row_energy[segment] += x * x;
+    row_sum[segment] += x;
+    ++row_values[segment];
+  }
+  double total = 0.0;
+  for (const double e : row_energy) total += e;
+  if (!(total > 0.0)) return;
+
+  const std::array<double, kMaxMaskCheckpoints> shares = {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
+  std::size_t next = 0;
+  double before = 0.0;
+  std::uint32_t values_before = 0;
+  std::size_t run = 0;
+  for (std::size_t s = 1; s < rows && next < shares.size(); ++s) {
+    before += row_energy[s - 1];
+    values_before += row_values[s - 1];
+    if (before < shares[next] * total) continue;
+    while (next < shares.size() && before >= shares[next] * total) ++next;
+    while (run < mask.runs.size() && mask.runs[run].v < mask.segments[s].v) ++run;
+    double rest_energy = 0.0;
+    double rest_sum = 0.0;
+    for (std::size_t r = s; r < rows; ++r) {
+      rest_energy += row_energy[r];
+      rest_sum += row_sum[r];
+    }
+    mask.checkpoints.push_back(MaskCheckpoint{static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(run),
+                                              values_before, std::sqrt(rest_energy), rest_sum});
+  }
+}
+
+}  // namespace
+
+IconMask build_icon_mask(const RgbaImage& sized_icon) {
+  IconMask mask;
+  mask.tw = sized_icon.width;
+  mask.th = sized_icon.height;
+  const std::uint64_t w = sized_icon.width;
+  const std::uint64_t h = sized_icon.height;
+  if (w == 0 || h == 0 || w > kMaxMaskWidth || h > kMaxMaskHeight || sized_icon.pixels.size() != w * h * 4) {
+    return mask;  // no opaque pixel: scores -1
+  }
+
+  std::vector<std::uint8_t> values;  // R, G, B of the opaque pixels in mask order
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> value_places;  // (row, byte in row) of each value
+  std::uint64_t value_sum = 0;
+  for (std::uint64_t y = 0; y < h; ++y) {
+    const std::uint8_t* row = sized_icon.pixels.data() + y * w * 4;
+    std::uint64_t first = w;
+    std::uint64_t last = 0;
+    for (std::uint64_t x = 0; x < w;) {
+      if (row[x * 4 + 3] < kMaskMinAlpha) {
+        ++x;
+        continue;
+      }
+      const std::uint64_t u0 = x;
+      while (x < w && row[x * 4 + 3] >= kMaskMinAlpha) {
+        for (int c = 0; c < 3; ++c) {
+          values.push_back(row[x * 4 + c]);
+          value_places.emplace_back(static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(x * 3 + c));
+          value_sum += row[x * 4 + c];
+        }
+        ++x;
+      }
+      mask.runs.push_back(MaskRun{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(u0),
+                                  static_cast<std::uint16_t>(x)});
+      first = std::min(first, u0);
+      last = x;
+    }
+    if (first == w) continue;
+
+    // The row's opaque bytes in whole 16-byte chunks; the last chunk may reach past the
+    // row's end (zero weights there), which the scorer checks against the image.
+    const std::uint64_t start = first * 3;
+    const std::uint64_t chunks = (last * 3 - start + 15) / 16;
+    MaskSegment segment;
+    segment.v = static_cast<std::uint16_t>(y);
+    segment.byte_start = static_cast<std::uint16_t>(start);
+    segment.chunks = static_cast<std::uint32_t>(chunks);
+    segment.weight_offset = static_cast<std::uint32_t>(mask.weights.size());
+    mask.weights.resize(mask.weights.size() + chunks * 16, 0);
+    std::uint8_t* weights = mask.weights.data() + segment.weight_offset;
+    for (std::uint64_t x = first; x < last; ++x) {
+      if (row[x * 4 + 3] < kMaskMinAlpha) continue;
+      for (std::uint64_t c = 0; c < 3; ++c) weights[x * 3 + c - start] = row[x * 4 + c];
+    }
+    mask.segments.push_back(segment);
+  }
+  mask.count = static_cast<std::uint32_t>(values.size() / 3);
+  if (values.empty()) return mask;
+
+  const double mean = static_cast<double>(value_sum) / static_cast<double>(values.size());
+  mask.mean = static_cast<float>(mean);
+  double squares = 0.0;
+  for (const std::uint8_t v : values) {
+    const double x = static_cast<double>(static_cast<float>(v) - mask.mean);
+    squares += x * x;
+  }
+  mask.norm = std::sqrt(squares);
+  prepare_exact_dot(mask, values, value_places);
+  if (mask.exact_dot) place_checkpoints(mask, values, value_places);
+  mask.runs.shrink_to_fit();
+  mask.segments.shrink_to_fit();
+  mask.weights.shrink_to_fit();
+  mask.corrections.shrink_to_fit();
+  mask.checkpoints.shrink_to_fit();
+  return mask;
+}
+
+IconMask icon_mask_for_size(const RgbaImage& icon, std::uint32_t tw, std::uint32_t th) {
+  if (icon.width == tw && icon.height == th) return build_icon_mask(icon);
+  if (icon.width == 0 || icon.height == 0 ||
+      icon.pixels.size() != static_cast<std::uint64_t>(icon.width) * icon.height * 4 || tw == 0 || th == 0 ||
+      tw > kMaxMaskWidth || th > kMaxMaskHeight) {
+    IconMask empty;
+    empty.tw = tw;
+    empty.th = th;
+    return empty;
+  }
+  RgbaImage sized;
+  sized.width = tw;
+  sized.height = th;
+  sized.pixels = resize_bilinear_rgba(icon.pixels, icon.width, icon.height, tw, th);
+  return build_icon_mask(sized);
+}
+
+std::vector<std::pair<std::uint16_t, std::uint16_t>> mask_positions(const IconMask& mask) {
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> positions;
+  positions.reserve(mask.count);
+  for (const MaskRun& run : mask.runs) {
+    for (std::uint32_t u = run.u0; u < run.u1; ++u) positions.emplace_back(static_cast<std::uint16_t>(u), run.v);
+  }
+  return positions;
+}
+
+std::vector<float> mask_values(const IconMask& mask) {
+  std::vector<float> values;
+  values.reserve(static_cast<std::size_t>(mask.count) * 3);
+  std::size_t segment = 0;
+  for (const MaskRun& run : mask.runs) {
+    while (mask.segments[segment].v != run.v) ++segment;
+    const MaskSegment& s = mask.segments[segment];
+    for (std::uint32_t u = run.u0; u < run.u1; ++u) {
+      for (std::uint32_t c = 0; c < 3; ++c) {
+        const std::uint8_t v = mask.weights[s.weight_offset + u * 3 + c - s.byte_start];
+        values.push_back(static_cast<float>(v) - mask.mean);
+      }
+    }
+  }
+  return values;
+}
+
+void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
+  if (mask.offsets_stride == stride) return;
+  mask.offsets_stride = 0;
+  mask.chunk_offsets.clear();
+  // Offsets must fit 32 bits: masks span at most th rows of the image.
+  if (stride == 0 || (mask.th + 1) * stride >= (std::uint64_t{1} << 32)) return;
+  mask.chunk_offsets.reserve(mask.weights.size() / 16);
+  for (const MaskSegment& s : mask.segments) {
+    for (std::uint32_t c = 0; c < s.chunks; ++c) {
+      mask.chunk_offsets.push_back(static_cast<std::uint32_t>(s.v * stride + s.byte_start + c * 16));
+    }
+  }
+  mask.offsets_stride = stride;
+}
+
+std::size_t mask_memory_bytes(const IconMask& mask) {
+  return sizeof(IconMask) + mask.runs.capacity() * sizeof(MaskRun) +
+         mask.segments.capacity() * sizeof(MaskSegment) + mask.weights.capacity() +
+         mask.corrections.capacity() * sizeof(MaskCorrection) +
+         mask.checkpoints.capacity() * sizeof(MaskCheckpoint) + mask.chunk_offsets.capacity() * sizeof(std::uint32_t);
+}
+
+}  // namespace pickwise

@@ -1,0 +1,158 @@
+#include "detect/match_icon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "detect/icon_placements.h"
+#include "detect/placement_score.h"
+#include "numeric.h"
+
+namespace pickwise {
+namespace {
+
+constexpr std::array<int, 3> kOffsets = {-2, 0, 2};
+constexpr std::size_t kCentre = 1;  // index of offset 0
+constexpr std::size_t kSteps = kScaleSteps.size();
+
+std::uint32_t icon_side(double v) { return static_cast<std::uint32_t>(std::max(4, rnd(v))); }
+
+BoundedScore score_at(const MatchImage& match, const ItemSquare& square, const ScaledIcon& icon, int dx, int dy,
+                      double floor) {
+  const std::int64_t px = rnd(dx + (square.ws - icon.tw) / 2 + square.xs);
+  const std::int64_t py = rnd(dy + (square.hs - icon.th) / 2 + square.ys);
+  return placement_score_above(match, *icon.mask, px, py, floor);
+}
+
+}  // namespace
+
+IconMask& mask_for_size(CatalogItem& item, std::uint32_t tw, std::uint32_t th) {
+  const auto key = std::make_pair(tw, th);
+  auto found = item.masks.find(key);
+  if (found != item.masks.end()) return found->second;
+  return item.masks.emplace(key, icon_mask_for_size(item.icon, tw, th)).first->second;
+}
+
+ItemSquare map_square(const MatchImage& match, const Rect& rect) {
+  const double f = match.scale;
+  return ItemSquare{(static_cast<double>(rect.x) - match.origin_x) * f,
+                    (static_cast<double>(rect.y) - match.origin_y) * f, rect.w * f, rect.h * f};
+}
+
+ScaledIcon scale_icon(CatalogItem& item, const MatchImage& match, double square_w, double square_h, double k) {
+  const double icon_w = item.icon.width;
+  const double icon_h = item.icon.height;
+  // The icon never exceeds the square minus 2 pixels.
+  const double a = std::min({1.0, (square_w - 2) / (icon_w * k), (square_h - 2) / (icon_h * k)});
+  ScaledIcon scaled;
+  scaled.tw = icon_side(icon_w * k * a);
+  scaled.th = icon_side(icon_h * k * a);
+  IconMask& mask = mask_for_size(item, scaled.tw, scaled.th);
+  fit_mask_to_stride(mask, std::size_t{match.image.width} * 3);
+  scaled.mask = &mask;
+  return scaled;
+}
+
+ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square_w, double square_h) {
+  ScaleSteps steps;
+  for (std::size_t k = 0; k < kSteps; ++k) {
+    steps.icons[k] = scale_icon(item, match, square_w, square_h, kScaleSteps[k]);
+    steps.same_as[k] = static_cast<std::uint8_t>(k);
+    for (std::size_t j = 0; j < k; ++j) {
+      if (steps.icons[j].tw == steps.icons[k].tw && steps.icons[j].th == steps.icons[k].th) {
+        steps.same_as[k] = static_cast<std::uint8_t>(j);
+        break;
+      }
+    }
+  }
+  return steps;
+}
+
+double quick_pass(const MatchImage& match, const ItemSquare& square, const ScaleSteps& steps, double floor,
+                  QuickMemo& memo) {
+  double best = -1.0;
+  for (std::size_t k = 0; k < kSteps; ++k) {
+    const std::size_t same = steps.same_as[k];
+    BoundedScore s{memo.values[same], memo.exact[same]};
+    if (same == k) s = score_at(match, square, steps.icons[k], 0, 0, std::max(floor, best));
+    memo.values[k] = s.value;
+    memo.exact[k] = s.exact;
+    if (s.exact && s.value > best) best = s.value;
+  }
+  return best;
+}
+
+double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem& item, const ScaleSteps& steps,
+                 const QuickMemo& memo, double floor) {
+  // The grid of steps x offsets, in the order the placements are defined; the first of
+  // equal best scores is the one whose neighbours are tried. The unshifted placements
+  // come from the quick pass and start the search, so that most others stop early.
+  constexpr std::size_t kGrid = kSteps * kOffsets.size() * kOffsets.size();
+  std::array<BoundedScore, kGrid> grid;
+  std::array<bool, kGrid> known{};
+  const auto index = [](std::size_t k, std::size_t yi, std::size_t xi) { return (k * 3 + yi) * 3 + xi; };
+  double best = -1.0;
+  std::size_t best_at = kGrid;  // none: nothing above -1
+  for (std::size_t k = 0; k < kSteps; ++k) {
+    const std::size_t at = index(k, kCentre, kCentre);
+    grid[at] = BoundedScore{memo.values[k], memo.exact[k]};
+    known[at] = true;
+    if (grid[at].exact && (grid[at].value > best || (grid[at].value == best && at < best_at && best > -1.0))) {
+      best = grid[at].value;
+      best_at = at;
+    }
+  }
+  for (std::size_t k = 0; k < kSteps; ++k) {
+    for (std::size_t yi = 0; yi < kOffsets.size(); ++yi) {
+      for (std::size_t xi = 0; xi < kOffsets.size(); ++xi) {
+        const std::size_t at = index(k, yi, xi);
+        if (known[at] && grid[at].exact) continue;
+        if (known[at] && grid[at].value < best) continue;  // an upper bound below the best
+        const std::size_t same = steps.same_as[k];
+        if (same != k) {
+          grid[at] = grid[index(same, yi, xi)];
+        } else {
+          grid[at] = score_at(match, square, steps.icons[k], kOffsets[xi], kOffsets[yi], best);
+        }
+        known[at] = true;
+        if (!grid[at].exact) continue;
+        if (grid[at].value > best || (grid[at].value == best && best > -1.0 && at < best_at)) {
+          best = grid[at].value;
+          best_at = at;
+        }
+      }
+    }
+  }
+
+  // The neighbours of the best placement, which itself stays fixed; with nothing above
+  // -1 that is the unshifted icon at scale 1.
+  ScaledIcon icon;
+  int dx = 0;
+  int dy = 0;
+  if (best_at < kGrid) {
+    icon = steps.icons[best_at / 9];
+    dy = kOffsets[best_at / 3 % 3];
+    dx = kOffsets[best_at % 3];
+  } else {
+    icon = scale_icon(item, match, square.ws, square.hs, 1.0);
+  }
+  double result = best;
+  for (int ddy = -1; ddy <= 1; ++ddy) {
+    for (int ddx = -1; ddx <= 1; ++ddx) {
+      if (ddx == 0 && ddy == 0 && best_at < kGrid) continue;  // scored already: cannot beat itself
+      const BoundedScore s = score_at(match, square, icon, dx + ddx, dy + ddy, std::max(floor, result));
+      if (s.exact && s.value > result) result = s.value;
+    }
+  }
+  return result;
+}
+
+double match_icon(const MatchImage& match, const Rect& item_rect, CatalogItem& item, bool quick) {
+  const ItemSquare square = map_square(match, item_rect);
+  const ScaleSteps steps = scale_steps(item, match, square.ws, square.hs);
+  QuickMemo memo;
+  const double quick_score = quick_pass(match, square, steps, -HUGE_VAL, memo);
+  if (quick) return quick_score;
+  return full_pass(match, square, item, steps, memo, -HUGE_VAL);
+}
+
+}  // namespace pickwise

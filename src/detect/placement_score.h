@@ -1,0 +1,41 @@
+#pragma once
+// The correlation of an icon mask with the match image at one placement.
+//
+// Precision: the score is dot / (sqrt(var) * norm) in double precision, with
+// dot = the sum over the 3n (mask value, pixel value) pairs of the single-precision
+// centred mask value times the 8-bit pixel value, summed in double in mask order
+// (rows top to bottom, pixels left to right, R, G, B); S1 and S2 are exact integer sums
+// and var = S2 - S1 * S1 / (3n). For masks where that double sum is exact whatever the
+// order (IconMask::exact_dot, nearly all icons) the dot is computed in integers from
+// sum(v * I), S1 and a few rounding corrections and gives the very same bits; other
+// masks (nearly black icons) are summed in mask order.
+#include <cstdint>
+
+#include "detect/icon_mask.h"
+#include "detect/match_image.h"
+
+namespace pickwise {
+
+// The score of the mask with its top-left pixel at (px, py) of the match image: -1 when
+// the mask has fewer than 20 opaque pixels, when it does not lie wholly inside the
+// image, or when the image under it or the mask is flat; else the Pearson correlation.
+double placement_score(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py);
+
+// The score when it is at least `floor`; otherwise possibly only an upper bound of it
+// that lies below `floor` (exact = false). The scorer stops summing a placement once
+// the rows left cannot lift it to the floor.
+struct BoundedScore {
+  double value = -1.0;
+  bool exact = true;
+};
+BoundedScore placement_score_above(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
+                                   double floor);
+
+// The same score computed straight from the definition (value by value, in double);
+// slow, for checking the fast path.
+double placement_score_reference(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py);
+
+// Whether the wide-vector kernel is in use on this processor.
+bool placement_score_uses_avx2();
+
+}  // namespace pickwise

@@ -1,0 +1,366 @@
+#include "geometry/line_tables.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace pickwise::line_tables {
+
+namespace {
+
+using line_hits::RidgeOffsets;
+using line_hits::ScreenSize;
+using line_hits::Segment;
+
+// Per visited pixel, one 32-bit word: bit o - 1 when the pixel is brighter by 8 than its
+// neighbour o pixels before it (o = 1 ... line), bit line + o - 1 for the neighbour o
+// pixels after it, and bit 30 + c when it matches reference colour c. The tables count
+// lines up to 14 pixels wide (scale 7, screens up to about 7,600 lines) and at most two
+// colours; beyond that every score is walked.
+constexpr int kColourBit = 30;
+constexpr std::int64_t kMaxLine = 14;
+constexpr std::size_t kMaxColours = 2;
+
+std::uint32_t ridge_mask(const RidgeOffsets& k, std::int64_t line) {
+  return (1u << (-k.before - 1)) | (1u << (line + k.after - 1));
+}
+
+std::vector<std::uint32_t> ridge_masks(const std::vector<RidgeOffsets>& kinds, std::int64_t line) {
+  std::vector<std::uint32_t> masks;
+  masks.reserve(kinds.size());
+  for (const RidgeOffsets& k : kinds) masks.push_back(ridge_mask(k, line));
+  return masks;
+}
+
+std::uint32_t colour_bits(const FrameView& view, const std::uint8_t* p, const std::vector<Rgb>& colours) {
+  std::uint32_t b = 0;
+  for (std::size_t c = 0; c < colours.size(); ++c) {
+    if (view.distance(p, colours[c]) < 14) b |= 1u << (kColourBit + c);
+  }
+  return b;
+}
+
+// Integer luma and colour bits of n consecutive pixels. The 4-byte layouts get loops
+// with the channel positions fixed, which the compiler turns into vector code.
+template <int R, int B>
+void luma_span4(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+  for (std::size_t i = 0; i < n; ++i) {
+    out[i] = 299 * static_cast<std::int32_t>(p[4 * i + R]) + 587 * static_cast<std::int32_t>(p[4 * i + 1]) +
+             114 * static_cast<std::int32_t>(p[4 * i + B]);
+  }
+}
+
+template <int R, int B>
+void colour_span4(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit, std::uint32_t* bits) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t dr = static_cast<std::int32_t>(p[4 * i + R]) - c.r;
+    const std::int32_t dg = static_cast<std::int32_t>(p[4 * i + 1]) - c.g;
+    const std::int32_t db = static_cast<std::int32_t>(p[4 * i + B]) - c.b;
+    const std::int32_t d = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
+    bits[i] |= d < 14 ? bit : 0u;
+  }
+}
+
+void luma_span(const FrameView& view, const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+  if (view.bytes_per_pixel() == 4 && view.red_offset() == 2) return luma_span4<2, 0>(p, n, out);
+  if (view.bytes_per_pixel() == 4 && view.red_offset() == 0) return luma_span4<0, 2>(p, n, out);
+  const std::int64_t bpp = view.bytes_per_pixel();
+  for (std::size_t i = 0; i < n; ++i, p += bpp) out[i] = line_hits::int_luma(view, p);
+}
+
+// Colour bits of n consecutive pixels (replacing what `bits` held).
+void colour_span(const FrameView& view, const std::uint8_t* p, std::size_t n, const std::vector<Rgb>& colours,
+                 std::uint32_t* bits) {
+  std::fill(bits, bits + n, 0u);
+  for (std::size_t c = 0; c < colours.size(); ++c) {
+    const std::uint32_t bit = 1u << (kColourBit + c);
+    if (view.bytes_per_pixel() == 4 && view.red_offset() == 2) {
+      colour_span4<2, 0>(p, n, colours[c], bit, bits);
+    } else if (view.bytes_per_pixel() == 4 && view.red_offset() == 0) {
+      colour_span4<0, 2>(p, n, colours[c], bit, bits);
+    } else {
+      const std::int64_t bpp = view.bytes_per_pixel();
+      const std::uint8_t* q = p;
+      for (std::size_t i = 0; i < n; ++i, q += bpp) bits[i] |= view.distance(q, colours[c]) < 14 ? bit : 0u;
+    }
+  }
+}
+
+// Sets `bit` where the pixel is brighter by 8 than its neighbour (luma `other`, bytes
+// `offset` away): decided on integer luma, exact ties settled by the double test.
+void ridge_span(const FrameView& view, const std::int32_t* here, const std::int32_t* other, const std::uint8_t* row,
+                std::int64_t offset, std::size_t n, std::uint32_t bit, std::uint32_t* bits) {
+  std::uint32_t ties = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t d = here[i] - other[i] - 8000;
+    bits[i] |= static_cast<std::uint32_t>(d > 0) * bit;
+    ties |= static_cast<std::uint32_t>(d == 0);
+  }
+  if (ties == 0) return;
+  const std::int64_t bpp = view.bytes_per_pixel();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (here[i] - other[i] != 8000) continue;
+    const std::uint8_t* p = row + static_cast<std::int64_t>(i) * bpp;
+    if (line_hits::brighter_by_8(view, p, p + offset)) bits[i] |= bit;
+  }
+}
+
+// Adds one visited point's hits for colour c to hits[0 .. kinds).
+void add_hits(std::uint32_t bits, std::size_t c, const std::vector<std::uint32_t>& masks, std::int32_t* hits) {
+  if (bits & (1u << (kColourBit + c))) {
+    for (std::size_t k = 0; k < masks.size(); ++k) ++hits[k];
+    return;
+  }
+  for (std::size_t k = 0; k < masks.size(); ++k) hits[k] += (bits & masks[k]) == masks[k];
+}
+
+// Adds the hits of `count` points, `stride` words apart, for colour c.
+void add_walk_hits(const std::uint32_t* bits, std::int64_t stride, std::int64_t count, std::size_t c,
+                   const std::vector<std::uint32_t>& masks, std::int32_t* hits) {
+  for (std::int64_t m = 0; m < count; ++m, bits += stride) {
+    if (*bits != 0) add_hits(*bits, c, masks, hits);  // most pixels: no colour match, no ridge
+  }
+}
+
+// The indices i = first, first + step, ... (count of them) of a walk of n points from
+// `start` in direction dir whose coordinate lies in [lo, hi].
+struct Kept {
+  std::int64_t first = 0;
+  std::int64_t count = 0;
+};
+Kept kept_indices(std::int64_t start, std::int64_t dir, std::int64_t n, std::int64_t step, std::int64_t lo,
+                  std::int64_t hi) {
+  std::int64_t lo_i = 0;
+  std::int64_t hi_i = n - 1;
+  line_hits::detail::clip_indices(start, dir, lo, hi, lo_i, hi_i);
+  Kept k;
+  if (lo_i > hi_i) return k;
+  k.first = (lo_i + step - 1) / step * step;
+  if (k.first > hi_i) return k;
+  k.count = (hi_i - k.first) / step + 1;
+  return k;
+}
+
+// Hits of one segment under one kind, straight from the frame.
+double walk_score(const FrameView& view, ScreenSize screen, const Segment& seg, std::int64_t step, Rgb ref,
+                  const RidgeOffsets& kind) {
+  const std::vector<RidgeOffsets> one{kind};
+  std::int64_t ridge_hits = 0;
+  const std::int64_t colour = line_hits::count_hits(view, screen, seg, step, ref, one, &ridge_hits);
+  return line_hits::score_of(step, colour + ridge_hits, line_hits::point_count(seg));
+}
+
+}  // namespace
+
+std::vector<RidgeOffsets> band_kinds(std::int64_t line) {
+  std::vector<RidgeOffsets> kinds;
+  kinds.reserve(static_cast<std::size_t>(line + 1));
+  for (std::int64_t j = 0; j < line; ++j) kinds.push_back(RidgeOffsets{-1 - j, line - j});
+  kinds.push_back(RidgeOffsets{-1, 1});
+  return kinds;
+}
+
+ColumnTable::ColumnTable(const FrameView& view, ScreenSize screen, std::int64_t from, std::int64_t to,
+                         std::int64_t step, const std::vector<Rgb>& colours, std::int64_t line, std::int64_t first,
+                         const std::vector<std::uint8_t>& wanted)
+    : view_(view),
+      screen_(screen),
+      from_(from),
+      to_(to),
+      step_(step),
+      colours_(colours),
+      kinds_(band_kinds(line)),
+      first_(first),
+      wanted_(wanted),
+      n_((to > from ? to - from : from - to) + 1) {
+  const std::size_t K = kinds_.size();
+  const std::size_t W = wanted_.size();
+  hits_.assign(colours_.size() * W * K, 0);
+  if (step < 1 || colours_.size() > kMaxColours || line < 1 || line > kMaxLine) return;
+  counted_ = true;
+  if (view.empty() || W == 0) return;
+
+  const std::vector<std::uint32_t> masks = ridge_masks(kinds_, line);
+  const std::int64_t dy = to > from ? 1 : (to < from ? -1 : 0);
+  const Kept rows = kept_indices(from, dy, n_, step, 2, screen.height - 3);
+
+  // The columns this table counts: wanted, kept by the screen rule and inside the region.
+  std::vector<std::int64_t> columns;
+  for (std::size_t i = 0; i < W; ++i) {
+    const std::int64_t x = first + static_cast<std::int64_t>(i);
+    if (wanted_[i] && x > 1 && x < screen.width - 2 && x >= view.left() && x < view.right()) columns.push_back(x);
+  }
+  if (columns.empty()) return;
+
+  // Luma of one row, for the counted columns and their neighbours up to `line` away.
+  const std::int64_t lx0 = std::max(columns.front() - line, view.left());
+  const std::int64_t lx1 = std::min(columns.back() + line, view.right() - 1);
+  std::vector<std::int32_t> luma(static_cast<std::size_t>(lx1 - lx0 + 1));
+  const std::int64_t bpp = view.bytes_per_pixel();
+
+  for (std::int64_t r = 0; r < rows.count; ++r) {
+    const std::int64_t y = from + dy * (rows.first + r * step);
+    if (y < view.top() || y >= view.bottom()) continue;
+    const std::uint8_t* row = view.at(lx0, y);
+    luma_span(view, row, luma.size(), luma.data());
+    for (const std::int64_t x : columns) {
+      const std::uint8_t* p = row + (x - lx0) * bpp;
+      std::uint32_t bits = colour_bits(view, p, colours_);
+      const std::int32_t lp = luma[static_cast<std::size_t>(x - lx0)];
+      for (std::int64_t o = 1; o <= line; ++o) {
+        if (x - o >= view.left() &&
+            line_hits::brighter_by_8(view, lp, luma[static_cast<std::size_t>(x - o - lx0)], p, p - o * bpp)) {
+          bits |= 1u << (o - 1);
+        }
+        if (x + o < view.right() &&
+            line_hits::brighter_by_8(view, lp, luma[static_cast<std::size_t>(x + o - lx0)], p, p + o * bpp)) {
+          bits |= 1u << (line + o - 1);
+        }
+      }
+      const std::size_t i = static_cast<std::size_t>(x - first);
+      if (bits == 0) continue;
+      for (std::size_t c = 0; c < colours_.size(); ++c) add_hits(bits, c, masks, &hits_[(c * W + i) * K]);
+    }
+  }
+}
+
+double ColumnTable::score(std::size_t colour, std::int64_t x, std::size_t kind) const {
+  const std::int64_t i = x - first_;
+  if (counted_ && i >= 0 && i < static_cast<std::int64_t>(wanted_.size()) && wanted_[static_cast<std::size_t>(i)] &&
+      colour < colours_.size() && kind < kinds_.size()) {
+    const std::size_t at = (colour * wanted_.size() + static_cast<std::size_t>(i)) * kinds_.size() + kind;
+    return line_hits::score_of(step_, hits_[at], n_);
+  }
+  return walk_score(view_, screen_, Segment{x, from_, x, to_}, step_, colours_[colour], kinds_[kind]);
+}
+
+RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family> families, std::int64_t step,
+                   const std::vector<Rgb>& colours, std::int64_t line, std::int64_t y_lo, std::int64_t y_hi)
+    : view_(view),
+      screen_(screen),
+      families_(std::move(families)),
+      step_(step),
+      colours_(colours),
+      kinds_(band_kinds(line)),
+      y_lo_(y_lo),
+      y_hi_(std::max(y_lo - 1, y_hi)) {
+  const std::size_t K = kinds_.size();
+  const std::size_t C = colours_.size();
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  slot_of_.assign(families_.size() * C, kNone);
+  std::size_t slots = 0;
+  for (std::size_t f = 0; f < families_.size(); ++f) {
+    for (const std::size_t c : families_[f].colours) {
+      if (c < C && slot_of_[f * C + c] == kNone) slot_of_[f * C + c] = slots++;
+    }
+  }
+  const auto rows = static_cast<std::size_t>(y_hi_ - y_lo_ + 1);
+  hits_.assign(slots * rows * K, 0);
+  if (step < 1 || C > kMaxColours || line < 1 || line > kMaxLine) return;
+  counted_ = true;
+  if (view.empty() || rows == 0) return;
+
+  const std::vector<std::uint32_t> masks = ridge_masks(kinds_, line);
+
+  // Each family's points along x (the screen rule on x; rows are checked one by one),
+  // and the columns any of them visits inside the region.
+  struct Walk {
+    std::int64_t x = 0;   // first visited column
+    std::int64_t dx = 0;  // column step between visited points
+    std::int64_t count = 0;
+  };
+  std::vector<Walk> walks(families_.size());
+  std::int64_t cx0 = std::numeric_limits<std::int64_t>::max();
+  std::int64_t cx1 = std::numeric_limits<std::int64_t>::min();
+  for (std::size_t f = 0; f < families_.size(); ++f) {
+    const Family& fam = families_[f];
+    const std::int64_t dir = fam.to > fam.from ? 1 : (fam.to < fam.from ? -1 : 0);
+    const std::int64_t n = (fam.to > fam.from ? fam.to - fam.from : fam.from - fam.to) + 1;
+    const Kept kept = kept_indices(fam.from, dir, n, step, 2, screen.width - 3);
+    Walk& w = walks[f];
+    w = Walk{fam.from + dir * kept.first, dir * step, kept.count};
+    if (w.count == 0) continue;
+    // Only the points inside the region are read: narrow the walk to them.
+    const std::int64_t last = w.x + (w.count - 1) * w.dx;
+    const std::int64_t lo = std::min(w.x, last);
+    const std::int64_t hi = std::max(w.x, last);
+    const std::int64_t a = std::max(lo, view.left());
+    const std::int64_t b = std::min(hi, view.right() - 1);
+    if (a > b) {
+      w.count = 0;
+      continue;
+    }
+    const std::int64_t stride = w.dx < 0 ? -w.dx : (w.dx > 0 ? w.dx : 1);
+    // Points of the walk within [a, b]: offsets from its low end that are multiples of the stride.
+    const std::int64_t first_in = lo + (a - lo + stride - 1) / stride * stride;
+    const std::int64_t last_in = lo + (b - lo) / stride * stride;
+    if (first_in > last_in) {
+      w.count = 0;
+      continue;
+    }
+    const std::int64_t inside = (last_in - first_in) / stride + 1;
+    w.x = w.dx < 0 ? last_in : first_in;
+    w.count = w.dx == 0 ? 1 : inside;
+    cx0 = std::min(cx0, first_in);
+    cx1 = std::max(cx1, last_in);
+  }
+  if (cx0 > cx1) return;
+
+  // Luma of the rows y - line ... y + line over the visited columns' span, in a ring of
+  // rows; every loop below runs over that contiguous span.
+  const auto width = static_cast<std::size_t>(cx1 - cx0 + 1);
+  const auto ring_rows = static_cast<std::size_t>(2 * line + 1);
+  std::vector<std::int32_t> ring(ring_rows * width);
+  std::vector<std::int64_t> ring_holds(ring_rows, std::numeric_limits<std::int64_t>::min());
+  auto luma_row = [&](std::int64_t y) -> const std::int32_t* {
+    const auto r = static_cast<std::int64_t>(ring_rows);
+    const auto slot = static_cast<std::size_t>(((y % r) + r) % r);
+    std::int32_t* out = ring.data() + slot * width;
+    if (ring_holds[slot] != y) {
+      luma_span(view, view.at(cx0, y), width, out);
+      ring_holds[slot] = y;
+    }
+    return out;
+  };
+  std::vector<std::uint32_t> bits(width);
+  const std::int64_t row_bytes = view.width() * view.bytes_per_pixel();
+
+  for (std::int64_t y = y_lo_; y <= y_hi_; ++y) {
+    if (!(y > 1 && y < screen.height - 2) || y < view.top() || y >= view.bottom()) continue;
+    const std::uint8_t* row = view.at(cx0, y);
+    colour_span(view, row, width, colours_, bits.data());
+    const std::int32_t* here = luma_row(y);
+    for (std::int64_t o = 1; o <= line; ++o) {
+      if (y - o >= view.top()) {
+        ridge_span(view, here, luma_row(y - o), row, -o * row_bytes, width, 1u << (o - 1), bits.data());
+      }
+      if (y + o < view.bottom()) {
+        ridge_span(view, here, luma_row(y + o), row, o * row_bytes, width, 1u << (line + o - 1), bits.data());
+      }
+    }
+    const auto r = static_cast<std::size_t>(y - y_lo_);
+    for (std::size_t f = 0; f < families_.size(); ++f) {
+      const Walk& w = walks[f];
+      for (const std::size_t c : families_[f].colours) {
+        if (c >= C) continue;
+        std::int32_t* h = &hits_[(slot_of_[f * C + c] * rows + r) * K];
+        add_walk_hits(bits.data() + (w.x - cx0), w.dx, w.count, c, masks, h);
+      }
+    }
+  }
+}
+
+double RowTable::score(std::size_t family, std::size_t colour, std::int64_t y, std::size_t kind) const {
+  const Family& fam = families_[family];
+  const std::int64_t n = (fam.to > fam.from ? fam.to - fam.from : fam.from - fam.to) + 1;
+  const std::size_t C = colours_.size();
+  if (counted_ && y >= y_lo_ && y <= y_hi_ && colour < C && kind < kinds_.size() &&
+      slot_of_[family * C + colour] != std::numeric_limits<std::size_t>::max()) {
+    const auto rows = static_cast<std::size_t>(y_hi_ - y_lo_ + 1);
+    const std::size_t at =
+        (slot_of_[family * C + colour] * rows + static_cast<std::size_t>(y - y_lo_)) * kinds_.size() + kind;
+    return line_hits::score_of(step_, hits_[at], n);
+  }
+  return walk_score(view_, screen_, Segment{fam.from, y, fam.to, y}, step_, colours_[colour], kinds_[kind]);
+}
+
+}  // namespace pickwise::line_tables

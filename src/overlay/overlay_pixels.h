@@ -1,0 +1,51 @@
+#pragma once
+// Pixel primitives of the overlay image and the glowing item frames. Pixels are
+// premultiplied 32-bit words 0xAARRGGBB (memory order blue, green, red, alpha), rows top
+// to bottom; colours are 0xRRGGBB.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "img/frame_image.h"
+
+namespace pickwise {
+
+// A screen-sized pixel buffer owned elsewhere (the overlay bitmap).
+struct PixelBuffer {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::uint32_t* pixels = nullptr;  // width * height words, no row padding
+};
+
+inline constexpr std::uint32_t kUniqueColour = 0xFFD500;
+inline constexpr std::uint32_t kSpecialColour = 0xE375FF;
+inline constexpr std::uint32_t kBasicColour = 0x67F835;
+
+// Writes `word` to every pixel of the rectangle that lies on the buffer.
+void fill_rect(PixelBuffer& buffer, const Rect& rect, std::uint32_t word);
+
+// Four opaque bands of `thickness` along the rectangle's edges, each clipped.
+void draw_border(PixelBuffer& buffer, const Rect& rect, std::int32_t thickness, std::uint32_t rgb);
+
+// Sets the alpha byte of every pixel of the rectangle on the buffer to 255 (after GDI
+// drew there with alpha 0).
+void make_opaque(PixelBuffer& buffer, const Rect& rect);
+
+// The frame colour of a collection-codes text: unique (a capital U anywhere), else
+// special (a capital S anywhere), else basic.
+std::uint32_t frame_colour(std::string_view codes);
+
+// One item to frame: its rectangle and its colour.
+struct ItemFrame {
+  Rect rect;
+  std::uint32_t colour = 0;
+};
+
+// Draws each frame's glow in order: a crisp line on the rectangle's edge fading out over
+// 9 pixels on both sides; a pixel keeps the strongest glow drawn on it.
+void draw_frame_glows(PixelBuffer& buffer, const std::vector<ItemFrame>& frames);
+
+// The glow's alpha at distance d from the frame's outline (0 when nothing is drawn).
+std::uint8_t glow_alpha(double distance);
+
+}  // namespace pickwise
