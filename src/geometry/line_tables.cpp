@@ -340,6 +340,7 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
     const auto r = static_cast<std::size_t>(y - y_lo_);
     for (std::size_t f = 0; f < families_.size(); ++f) {
       const Walk& w = walks[f];
+      if (w.count == 0) continue;
       for (const std::size_t c : families_[f].colours) {
         if (c >= C) continue;
         std::int32_t* h = &hits_[(slot_of_[f * C + c] * rows + r) * K];

@@ -28,6 +28,12 @@ RarityRank band_rarity(BandClass band);
 bool is_item_like(BandClass band);
 
 // The items of a fitted grid in the order of their first cell (row-major).
+// Nothing outside the frame's region is read: a scan that would reach past it gives the
+// answer that adds no item (a cell whose top edge is not in the picture is empty, its
+// square is not item-like, it continues nothing and joins nothing), and an item whose
+// rectangle does not lie wholly in the region is left out. Fits with a non-positive or
+// non-finite pitch, cells too small for the edge scans (pitch below 12.5) or more
+// than 65,536 cells give no items.
 std::vector<GridItem> analyse_grid(const FrameImage& image, const PanelFit& fit);
 
 }  // namespace pickwise

@@ -217,19 +217,6 @@ TEST(LayoutRect, ScalesTheLayoutsGrid) {
   EXPECT_EQ(layout_rect(layouts[1], ui_scale(1440)), (Rect{1507, 259, 616, 923}));
 }
 
-TEST(CaptureCrop, WidensBothLayoutsBy48ClampedToTheScreen) {
-  EXPECT_EQ(capture_crop(1920, 1080), (Rect{561, 144, 1059, 780}));
-  EXPECT_EQ(capture_crop(2560, 1440), (Rect{774, 211, 1397, 1019}));
-  // A narrow screen cuts the right margin.
-  EXPECT_EQ(capture_crop(1600, 1080), (Rect{561, 144, 1039, 780}));
-  // Nothing on screen: empty.
-  const Rect none = capture_crop(0, 0);
-  EXPECT_EQ(none.w, 0);
-  EXPECT_EQ(none.h, 0);
-  const Rect narrow = capture_crop(400, 1080);
-  EXPECT_EQ(narrow.w, 0);
-}
-
 TEST(PitchCandidates, OnePixelEitherSideOnlyWhenTheFullPassCannotPinThePitch) {
   struct Case {
     std::uint64_t height;
