@@ -27,4 +27,10 @@ bool mouse_event_is_input(std::uint32_t message, bool& button_held) {
   }
 }
 
+bool record_input(InputSignals& signals, std::uint64_t now_ms) {
+  signals.last_input_ms.store(now_ms);
+  signals.force_analysis.store(true, std::memory_order_release);
+  return signals.frames_shown.exchange(false);
+}
+
 }  // namespace pickwise

@@ -3,6 +3,8 @@
 // looks around); a move with a button held is a drag and does.
 #include <cstdint>
 
+#include "overlay/input_signals.h"
+
 namespace pickwise {
 
 // Window message numbers the low-level mouse hook receives.
@@ -18,5 +20,10 @@ inline constexpr std::uint32_t hwheel = 0x020E;
 
 // Updates whether a mouse button is held and tells whether the event is user input.
 bool mouse_event_is_input(std::uint32_t message, bool& button_held);
+
+// One user input at now_ms: records its time and forces the next analysis. Returns true
+// when frames were shown, exactly once per published non-empty list: the overlay must then
+// clear them.
+bool record_input(InputSignals& signals, std::uint64_t now_ms);
 
 }  // namespace pickwise

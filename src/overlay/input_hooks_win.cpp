@@ -10,6 +10,7 @@ namespace {
 
 struct HookContext {
   std::shared_ptr<InputSignals> signals;
+  std::shared_ptr<const ProcessClock> clock;
   HWND window = nullptr;
   bool button_held = false;  // touched only by the mouse hook, on the installing thread
 };
@@ -19,7 +20,7 @@ struct HookContext {
 HookContext* hook_context = nullptr;
 
 void on_input(HookContext& context) {
-  if (record_input(*context.signals)) PostMessageW(context.window, WM_APP_INPUT, 0, 0);
+  if (record_input(*context.signals, context.clock->now_ms())) PostMessageW(context.window, WM_APP_INPUT, 0, 0);
 }
 
 LRESULT CALLBACK keyboard_hook(int code, WPARAM wparam, LPARAM lparam) {
@@ -36,9 +37,11 @@ LRESULT CALLBACK mouse_hook(int code, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-int install_input_hooks(std::shared_ptr<InputSignals> signals, HWND window) {
+int install_input_hooks(std::shared_ptr<InputSignals> signals, std::shared_ptr<const ProcessClock> clock,
+                        HWND window) {
   if (!hook_context) hook_context = new HookContext{};
   hook_context->signals = std::move(signals);
+  hook_context->clock = std::move(clock);
   hook_context->window = window;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   int installed = 0;

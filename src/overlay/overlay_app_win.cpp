@@ -7,7 +7,7 @@
 #include "overlay/capture_session.h"
 #include "overlay/hotkeys.h"
 #include "overlay/input_hooks.h"
-#include "overlay/overlay_analysis.h"
+#include "overlay/frame_handler.h"
 #include "overlay/overlay_messages.h"
 #include "overlay/overlay_state.h"
 #include "overlay/ready_line.h"
@@ -56,7 +56,7 @@ void resource_monitor(std::shared_ptr<SharedOverlayState> shared, HWND window) {
     {
       std::lock_guard lock(shared->mutex);
       shared->cpu_percent = cpu;
-      shared->ram_mb = ram;
+      shared->ram_mib = ram;
     }
     if (env_present("OVERLAY_DEBUG")) write_std_output(resource_line(cpu, ram));
     PostMessageW(window, WM_APP_REFRESH, 0, 0);
@@ -109,7 +109,8 @@ std::optional<std::string> run_overlay(StartupHandover handover) {
   delete_old_executable();
   // The update check thread joins here once the updater's network part exists; the state
   // it writes is overlay.updates, and its notify callback posts WM_APP_REFRESH.
-  install_input_hooks(overlay.input, overlay.window);
+  overlay.clock = std::make_shared<ProcessClock>();
+  install_input_hooks(overlay.input, overlay.clock, overlay.window);
 
   // 18 and 19: capture of the primary monitor, feeding the frame analysis.
   HMONITOR monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONULL);
@@ -118,9 +119,14 @@ std::optional<std::string> run_overlay(StartupHandover handover) {
   request.screen_width = static_cast<std::uint64_t>(width);
   request.screen_height = static_cast<std::uint64_t>(height);
   request.monitor = monitor;
-  request.on_frame = make_frame_handler(AnalysisInputs{std::move(handover.catalog), handover.layouts,
-                                                       std::move(handover.tags)},
-                                        overlay.shared, overlay.input, overlay.window, width, height);
+  FrameHandlerHooks hooks;
+  hooks.now_ms = [clock = overlay.clock] { return clock->now_ms(); };
+  hooks.notify_refresh = [window = overlay.window] { PostMessageW(window, WM_APP_REFRESH, 0, 0); };
+  hooks.write_line = [](std::string_view line) { write_std_output(line); };
+  hooks.debug_enabled = [] { return env_present("OVERLAY_DEBUG"); };
+  request.on_frame = make_frame_handler(
+      AnalysisInputs{std::move(handover.catalog), handover.layouts, std::move(handover.tags)}, request.screen_width,
+      request.screen_height, overlay.shared, overlay.input, std::move(hooks));
   auto session = start_capture(std::move(request));
   if (!session) return session.error();
 

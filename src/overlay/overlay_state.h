@@ -10,7 +10,9 @@
 
 #include "collections.h"
 #include "info/info_content.h"
+#include "overlay/input_signals.h"
 #include "overlay/pending_hotkeys.h"
+#include "overlay/process_clock.h"
 #include "overlay/shared_overlay_state.h"
 #include "overlay/tray_menu.h"
 #include "overlay/win_handles.h"
@@ -44,6 +46,7 @@ struct OverlayState {
   // Reached by other threads too, each with its own lock.
   std::shared_ptr<SharedOverlayState> shared;
   std::shared_ptr<InputSignals> input;
+  std::shared_ptr<const ProcessClock> clock;
   std::shared_ptr<SharedUpdateState> updates;
   std::shared_ptr<PendingHotkeys> pending_hotkeys;
   TrayVersionShown tray_version;

@@ -42,7 +42,7 @@ bool present_overlay(HWND window, const OverlayBitmap& bitmap) {
 void paint_overlay(OverlayState& overlay) {
   if (!overlay.bitmap) return;
   OverlayBitmap& bitmap = *overlay.bitmap;
-  PixelView pixels{bitmap.pixels, bitmap.width, bitmap.height};
+  PixelBuffer pixels{bitmap.width, bitmap.height, bitmap.pixels};
 
   // The updater's lock is taken before, never under, the shared-state lock.
   const std::optional<std::string> update_status = update_status_text(*overlay.updates);
@@ -54,7 +54,7 @@ void paint_overlay(OverlayState& overlay) {
     const auto text = open_badge_text(bitmap.dc);
     badge = draw_status_badge(*text, line, bitmap.width);
   }
-  opaque_fixup(pixels, badge);
+  make_opaque(pixels, badge);
 
   present_overlay(overlay.window, bitmap);
 }

@@ -36,3 +36,27 @@ TEST(InputEvents, MouseSequences) {
 
 }  // namespace
 }  // namespace pickwise
+
+namespace pickwise {
+namespace {
+
+TEST(InputEvents, RecordInputTellsTheOverlayOncePerShownList) {
+  InputSignals signals;
+  signals.frames_shown = true;
+  EXPECT_TRUE(record_input(signals, 1200));
+  EXPECT_EQ(signals.last_input_ms.load(), 1200u);
+  EXPECT_TRUE(signals.force_analysis.load());
+  EXPECT_FALSE(signals.frames_shown.load());
+  // More input before the analysis publishes again: no further message.
+  EXPECT_FALSE(record_input(signals, 1210));
+  EXPECT_FALSE(record_input(signals, 1220));
+  EXPECT_EQ(signals.last_input_ms.load(), 1220u);
+  // The analysis took the flag and published frames again.
+  signals.force_analysis.exchange(false);
+  signals.frames_shown = true;
+  EXPECT_TRUE(record_input(signals, 5000));
+  EXPECT_TRUE(signals.force_analysis.load());
+}
+
+}  // namespace
+}  // namespace pickwise
