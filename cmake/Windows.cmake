@@ -1,5 +1,5 @@
-# The Windows program: the Win32 adapters (every src/**/*_win.cpp) as pickwise_win, and
-# Pickwise.exe with its manifest and the data pack as resources.
+# The Windows program: Pickwise.exe over the Win32 adapters (pickwise_win), with its
+# manifest and the data pack as resources.
 #
 # The build cannot run its own tools, so the pack is made by the native build's
 # pickwise-pack (PICKWISE_HOST_BIN_DIR) from PICKWISE_DATA_DIR, by default the sample that
@@ -8,11 +8,6 @@ enable_language(RC)
 
 set(PICKWISE_HOST_BIN_DIR "${CMAKE_SOURCE_DIR}/build/native/bin" CACHE PATH
     "Native tools (pickwise-pack) that the Windows build runs")
-
-file(GLOB_RECURSE PICKWISE_WIN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*_win.cpp)
-list(FILTER PICKWISE_WIN_SOURCES EXCLUDE REGEX "/main_win\\.cpp$")
-add_library(pickwise_win STATIC ${PICKWISE_WIN_SOURCES})
-target_link_libraries(pickwise_win PUBLIC pickwise_core user32 gdi32 shell32 comctl32 psapi)
 
 # The data pack carried by the executable.
 if(PICKWISE_DATA_DIR)

@@ -45,7 +45,7 @@ TEST(StartupPlatformWin, ExecutableAndFolders) {
   WinStartupPlatform platform;
   const auto exe = platform.executable_path();
   ASSERT_TRUE(exe);
-  EXPECT_EQ(exe->filename(), std::filesystem::path(L"pickwise_win_tests.exe"));
+  EXPECT_EQ(exe->filename(), std::filesystem::path(L"pickwise_win_checks.exe"));
   EXPECT_TRUE(platform.exists(*exe));
   EXPECT_TRUE(platform.exists(exe->parent_path()));
 

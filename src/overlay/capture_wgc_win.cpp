@@ -1,0 +1,495 @@
+#include "overlay/capture_wgc_win.h"
+
+#include <windows.h>
+#include <d3d11.h>
+#include <d3d11_4.h>
+#include <dxgi.h>
+
+#include <atomic>
+#include <exception>
+#include <future>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "overlay/texture_crop_win.h"
+#include "overlay/wgc_abi_win.h"
+#include "overlay/winrt_support_win.h"
+
+namespace pickwise {
+namespace wgc {
+
+// The capture layer's own texts.
+constexpr char kWinRtFailed[] = "Failed to initialize WinRT";
+constexpr char kQueueFailed[] = "Failed to create dispatcher queue controller";
+constexpr char kThreadSetupFailed[] = "Failed to initialize the capture thread";
+constexpr char kItemFailed[] = "Failed to convert item to `GraphicsCaptureItem`";
+constexpr char kMessageLoopFailed[] = "Failed to run the capture thread message loop";
+constexpr char kQueueShutdownFailed[] = "Failed to shut down dispatcher queue";
+constexpr char kApiUnsupported[] = "The Graphics Capture API is not supported on this platform.";
+constexpr char kCursorUnsupported[] =
+    "Toggling cursor capture is not supported by the Graphics Capture API on this platform.";
+constexpr char kBorderUnsupported[] =
+    "Toggling the capture border is not supported by the Graphics Capture API on this platform.";
+constexpr char kIntervalUnsupported[] =
+    "Setting a minimum update interval is not supported by the Graphics Capture API on this platform.";
+constexpr char kDeviceFailed[] = "Failed to create DirectX device with the recommended feature levels";
+
+constexpr wchar_t kItemClass[] = L"Windows.Graphics.Capture.GraphicsCaptureItem";
+constexpr wchar_t kFramePoolClass[] = L"Windows.Graphics.Capture.Direct3D11CaptureFramePool";
+constexpr wchar_t kSessionClass[] = L"Windows.Graphics.Capture.GraphicsCaptureSession";
+constexpr wchar_t kApiInformationClass[] = L"Windows.Foundation.Metadata.ApiInformation";
+
+constexpr INT32 kPoolBuffers = 1;
+constexpr INT64 kMinUpdateInterval = 2'500'000;  // 250 ms in 100 ns units
+// Posted to the capture thread itself when its dispatcher queue has shut down.
+constexpr UINT kQueueShutDownMessage = WM_APP + 1;
+
+static_assert(sizeof(DispatcherQueueOptions) == 12);
+
+// What the capture thread, the capture service's event threads and stop() share.
+struct SessionState {
+  FrameHandler on_frame;
+  std::atomic<bool> halt{false};
+  std::atomic<DWORD> thread_id{0};
+  std::atomic<bool> thread_done{false};
+
+  // One frame at a time; guards the frame objects below, which exist while `frames_open`.
+  std::mutex frame_mutex;
+  bool frames_open = false;
+  ComRef<IDirect3DDevice> device;
+  std::optional<TextureCropReader> reader;
+  SizeInt32 last_size{};
+
+  std::mutex result_mutex;
+  std::optional<std::string> failure;
+
+  // Keeps the first failure as the session's result.
+  void record(std::string message) {
+    std::lock_guard lock(result_mutex);
+    if (!failure) failure = std::move(message);
+  }
+  // Stops the frames and ends the capture thread's message loop.
+  void end() {
+    halt = true;
+    PostThreadMessageW(thread_id, WM_QUIT, 0, 0);
+  }
+  Status result() {
+    std::lock_guard lock(result_mutex);
+    if (failure) return Failure{*failure};
+    return Ok{};
+  }
+};
+
+// A delegate object of our own: reference counted, answers IUnknown, its delegate interface id
+// and IAgileObject (it may be called from any thread).
+template <class Derived, class Interface>
+class Delegate : public Interface {
+ public:
+  explicit Delegate(const GUID& iid) : iid_(iid) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (IsEqualGUID(iid, __uuidof(IUnknown)) || IsEqualGUID(iid, iid_) || IsEqualGUID(iid, kIidAgileObject)) {
+      *object = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return refs_.fetch_add(1) + 1; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = refs_.fetch_sub(1) - 1;
+    if (left == 0) delete static_cast<Derived*>(this);
+    return left;
+  }
+
+ private:
+  std::atomic<ULONG> refs_{1};
+  const GUID& iid_;
+};
+
+void close_object(IUnknown* object) {
+  if (object == nullptr) return;
+  ComRef<IClosable> closable;
+  if (SUCCEEDED(object->QueryInterface(kIidClosable, closable.put_void())) && closable) closable->Close();
+}
+
+bool same_size(const SizeInt32& a, const SizeInt32& b) { return a.Width == b.Width && a.Height == b.Height; }
+
+// Frame event, raised on a worker thread of the free-threaded pool.
+class FrameArrivedHandler final : public Delegate<FrameArrivedHandler, IFrameArrivedHandler> {
+ public:
+  explicit FrameArrivedHandler(std::shared_ptr<SessionState> state)
+      : Delegate(kIidFrameArrivedHandler), state_(std::move(state)) {}
+
+  HRESULT STDMETHODCALLTYPE Invoke(IDirect3D11CaptureFramePool* pool, IInspectable*) override {
+    SessionState& state = *state_;
+    if (state.halt || pool == nullptr) return S_OK;
+    std::lock_guard lock(state.frame_mutex);
+    if (state.halt || !state.frames_open) return S_OK;
+    ComRef<IDirect3D11CaptureFrame> frame;
+    if (FAILED(pool->TryGetNextFrame(frame.put())) || !frame) return S_OK;
+    Status delivered = Ok{};
+    // Nothing may be thrown back into the capture service.
+    try {
+      delivered = deliver(state, *pool, *frame.get());
+    } catch (const std::exception& error) {
+      delivered = Failure{std::string("The frame handler failed: ") + error.what()};
+    } catch (...) {
+      delivered = Failure{"The frame handler failed"};
+    }
+    // Closed at once: with one buffer, no new frame comes while this one is held.
+    close_object(frame.get());
+    if (!delivered) {
+      state.record(delivered.error());
+      state.end();
+    }
+    return S_OK;
+  }
+
+ private:
+  static Status deliver(SessionState& state, IDirect3D11CaptureFramePool& pool, IDirect3D11CaptureFrame& frame) {
+    SizeInt32 size{};
+    HRESULT hr = frame.get_ContentSize(&size);
+    if (FAILED(hr)) return Failure{"Failed to read the captured frame's size: " + hresult_text(hr)};
+    if (!same_size(size, state.last_size)) {
+      // The monitor changed its mode: a pool of the new size, and this frame is dropped.
+      hr = pool.Recreate(state.device.get(), kPixelFormatB8G8R8A8, kPoolBuffers, size);
+      if (FAILED(hr)) return Failure{"Failed to recreate the capture frame pool: " + hresult_text(hr)};
+      state.last_size = size;
+      return Ok{};
+    }
+    ComRef<IDirect3DSurface> surface;
+    ComRef<IDirect3DDxgiInterfaceAccess> access;
+    ComRef<ID3D11Texture2D> texture;
+    hr = frame.get_Surface(surface.put());
+    if (SUCCEEDED(hr)) hr = surface.query(kIidDirect3DDxgiInterfaceAccess, access);
+    if (SUCCEEDED(hr)) hr = access->GetInterface(__uuidof(ID3D11Texture2D), texture.put_void());
+    if (FAILED(hr) || !texture) return Failure{"Failed to get the captured frame's texture: " + hresult_text(hr)};
+    TextureFrame captured(*state.reader, texture.get());
+    return state.on_frame ? state.on_frame(captured) : Status{Ok{}};
+  }
+
+  std::shared_ptr<SessionState> state_;
+};
+
+// Item closed event: the monitor went away.
+class ItemClosedHandler final : public Delegate<ItemClosedHandler, IItemClosedHandler> {
+ public:
+  explicit ItemClosedHandler(std::shared_ptr<SessionState> state)
+      : Delegate(kIidItemClosedHandler), state_(std::move(state)) {}
+  HRESULT STDMETHODCALLTYPE Invoke(IGraphicsCaptureItem*, IInspectable*) override {
+    state_->end();
+    return S_OK;
+  }
+
+ private:
+  std::shared_ptr<SessionState> state_;
+};
+
+// Tells the capture thread that its dispatcher queue has shut down (wParam 1) or failed to.
+class QueueShutDownHandler final : public Delegate<QueueShutDownHandler, IAsyncActionCompletedHandler> {
+ public:
+  explicit QueueShutDownHandler(DWORD thread_id) : Delegate(kIidAsyncActionCompletedHandler), thread_id_(thread_id) {}
+  HRESULT STDMETHODCALLTYPE Invoke(IAsyncAction*, AsyncStatus status) override {
+    PostThreadMessageW(thread_id_, kQueueShutDownMessage, status == AsyncStatus::completed ? 1 : 0, 0);
+    return S_OK;
+  }
+
+ private:
+  DWORD thread_id_;
+};
+
+// Everything the capture thread creates, from the start sequence to the release.
+class CaptureThread {
+ public:
+  CaptureThread(std::shared_ptr<SessionState> state, HMONITOR monitor) : state_(std::move(state)), monitor_(monitor) {}
+
+  void run(std::promise<Status>& started) {
+    state_->thread_id = GetCurrentThreadId();
+    // Gives the thread its message queue before anyone posts to it.
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
+    Status start = start_capture();
+    if (!start) {
+      release();
+      state_->thread_done = true;
+      started.set_value(std::move(start));
+      return;
+    }
+    started.set_value(Ok{});
+    run_message_loop();
+    release();
+    state_->thread_done = true;
+  }
+
+ private:
+  Status start_capture() {
+    if (Status s = init_runtime(); !s) return s;
+    if (Status s = create_device(); !s) return s;
+    if (Status s = create_item(); !s) return s;
+    if (Status s = check_api(); !s) return s;
+    return start_session();
+  }
+
+  Status init_runtime() {
+    if (!runtime_.load()) return Failure{kWinRtFailed};
+    if (FAILED(runtime_.co_increment_mta_usage(&mta_cookie_))) return Failure{kWinRtFailed};
+    mta_ = true;
+    if (FAILED(runtime_.ro_initialize(kRoInitMultithreaded))) return Failure{kWinRtFailed};
+    runtime_initialized_ = true;
+    // CoreMessaging.dll is looked up, not imported: the program still starts where it is absent.
+    auto create_controller =
+        system_function<CreateDispatcherQueueControllerFn>(L"CoreMessaging.dll", "CreateDispatcherQueueController");
+    const DispatcherQueueOptions options{sizeof(DispatcherQueueOptions), kDispatcherQueueThreadCurrent,
+                                         kDispatcherQueueComNone};
+    if (create_controller == nullptr || FAILED(create_controller(options, controller_.put())) || !controller_) {
+      return Failure{kQueueFailed};
+    }
+    return Ok{};
+  }
+
+  Status create_device() {
+    const D3D_FEATURE_LEVEL levels[] = {D3D_FEATURE_LEVEL_11_1, D3D_FEATURE_LEVEL_11_0, D3D_FEATURE_LEVEL_10_1,
+                                        D3D_FEATURE_LEVEL_10_0, D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,
+                                        D3D_FEATURE_LEVEL_9_1};
+    D3D_FEATURE_LEVEL level{};
+    const HRESULT hr =
+        D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, levels,
+                          static_cast<UINT>(std::size(levels)), D3D11_SDK_VERSION, d3d_device_.put(), &level,
+                          d3d_context_.put());
+    if (FAILED(hr) || !d3d_device_ || !d3d_context_ || level < D3D_FEATURE_LEVEL_11_0) return Failure{kDeviceFailed};
+    // The capture service also uses the device from its own threads.
+    ComRef<ID3D11Multithread> multithread;
+    if (SUCCEEDED(d3d_context_.query(__uuidof(ID3D11Multithread), multithread))) {
+      multithread->SetMultithreadProtected(TRUE);
+    }
+    ComRef<IDXGIDevice> dxgi_device;
+    ComRef<IInspectable> inspectable;
+    auto wrap_device = system_function<CreateDirect3D11DeviceFromDXGIDeviceFn>(
+        L"d3d11.dll", "CreateDirect3D11DeviceFromDXGIDevice");
+    if (wrap_device == nullptr || FAILED(d3d_device_.query(__uuidof(IDXGIDevice), dxgi_device)) ||
+        FAILED(wrap_device(dxgi_device.get(), inspectable.put())) ||
+        FAILED(inspectable.query(kIidDirect3DDevice, device_))) {
+      return Failure{kThreadSetupFailed};
+    }
+    return Ok{};
+  }
+
+  Status create_item() {
+    // Kept loaded for the whole process: letting the runtime unload it while the capture
+    // service's threads wind down is reported to crash.
+    LoadLibraryExW(L"graphicscapture.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ComRef<IGraphicsCaptureItemInterop> interop;
+    if (FAILED(activation_factory(runtime_, kItemClass, kIidGraphicsCaptureItemInterop, interop)) ||
+        FAILED(interop->CreateForMonitor(monitor_, kIidGraphicsCaptureItem, item_.put_void())) || !item_) {
+      return Failure{kItemFailed};
+    }
+    return Ok{};
+  }
+
+  Status check_api() {
+    ComRef<IApiInformationStatics> info;
+    if (FAILED(activation_factory(runtime_, kApiInformationClass, kIidApiInformationStatics, info))) {
+      return Failure{kApiUnsupported};
+    }
+    const HStringRef session_type(runtime_, kSessionClass);
+    boolean present = 0;
+    if (!session_type.ok() || FAILED(info->IsTypePresent(session_type.get(), &present)) || !present) {
+      return Failure{kApiUnsupported};
+    }
+    ComRef<IGraphicsCaptureSessionStatics> statics;
+    boolean supported = 0;
+    if (FAILED(activation_factory(runtime_, kSessionClass, kIidGraphicsCaptureSessionStatics, statics)) ||
+        FAILED(statics->IsSupported(&supported)) || !supported) {
+      return Failure{kApiUnsupported};
+    }
+    const struct {
+      const wchar_t* property;
+      const char* missing;
+    } properties[] = {{L"IsCursorCaptureEnabled", kCursorUnsupported},
+                      {L"IsBorderRequired", kBorderUnsupported},
+                      {L"MinUpdateInterval", kIntervalUnsupported}};
+    for (const auto& p : properties) {
+      const HStringRef name(runtime_, p.property);
+      present = 0;
+      if (!name.ok() || FAILED(info->IsPropertyPresent(session_type.get(), name.get(), &present)) || !present) {
+        return Failure{p.missing};
+      }
+    }
+    return Ok{};
+  }
+
+  Status start_session() {
+    SizeInt32 size{};
+    ComRef<IDirect3D11CaptureFramePoolStatics2> pools;
+    if (FAILED(item_->get_Size(&size)) ||
+        FAILED(activation_factory(runtime_, kFramePoolClass, kIidDirect3D11CaptureFramePoolStatics2, pools)) ||
+        FAILED(pools->CreateFreeThreaded(device_.get(), kPixelFormatB8G8R8A8, kPoolBuffers, size, pool_.put())) ||
+        !pool_ || FAILED(pool_->CreateCaptureSession(item_.get(), session_.put())) || !session_) {
+      return Failure{kThreadSetupFailed};
+    }
+
+    ComRef<IGraphicsCaptureSession2> cursor;
+    if (FAILED(session_.query(kIidGraphicsCaptureSession2, cursor)) || FAILED(cursor->put_IsCursorCaptureEnabled(0))) {
+      return Failure{kCursorUnsupported};
+    }
+    ComRef<IGraphicsCaptureSession3> border;
+    if (FAILED(session_.query(kIidGraphicsCaptureSession3, border))) return Failure{kBorderUnsupported};
+    // Its failure is not fatal: the setter is reported to fail at times while still taking effect.
+    border->put_IsBorderRequired(0);
+    ComRef<IGraphicsCaptureSession5> interval;
+    if (FAILED(session_.query(kIidGraphicsCaptureSession5, interval)) ||
+        FAILED(interval->put_MinUpdateInterval(TimeSpan{kMinUpdateInterval}))) {
+      return Failure{kIntervalUnsupported};
+    }
+
+    {
+      std::lock_guard lock(state_->frame_mutex);
+      state_->device = device_;
+      state_->reader.emplace(d3d_device_, d3d_context_);
+      state_->last_size = size;
+      state_->frames_open = true;
+    }
+    auto on_frame = ComRef<IFrameArrivedHandler>::adopt(new FrameArrivedHandler(state_));
+    if (FAILED(pool_->add_FrameArrived(on_frame.get(), &frame_token_))) return Failure{kThreadSetupFailed};
+    frame_subscribed_ = true;
+    auto on_closed = ComRef<IItemClosedHandler>::adopt(new ItemClosedHandler(state_));
+    if (FAILED(item_->add_Closed(on_closed.get(), &closed_token_))) return Failure{kThreadSetupFailed};
+    closed_subscribed_ = true;
+    if (FAILED(session_->StartCapture())) return Failure{kThreadSetupFailed};
+    return Ok{};
+  }
+
+  void run_message_loop() {
+    MSG msg;
+    for (;;) {
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got == 0) return;
+      if (got == -1) {
+        state_->record(kMessageLoopFailed);
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  // Stops and releases everything the start sequence made, in reverse order.
+  void release() {
+    state_->halt = true;
+    if (frame_subscribed_) pool_->remove_FrameArrived(frame_token_);
+    if (closed_subscribed_) item_->remove_Closed(closed_token_);
+    {
+      // Waits for a frame still being analysed.
+      std::lock_guard lock(state_->frame_mutex);
+      state_->frames_open = false;
+      state_->reader.reset();
+      state_->device.reset();
+    }
+    close_object(session_.get());
+    session_.reset();
+    close_object(pool_.get());
+    pool_.reset();
+    item_.reset();
+    device_.reset();
+    d3d_context_.reset();
+    d3d_device_.reset();
+    if (controller_) {
+      if (Status shut = shut_down_queue(); !shut) state_->record(shut.error());
+      controller_.reset();
+    }
+    if (runtime_initialized_) runtime_.ro_uninitialize();
+    if (mta_) runtime_.co_decrement_mta_usage(mta_cookie_);
+  }
+
+  // A dispatcher queue on this thread must be shut down before the thread ends, pumping
+  // messages until the shutdown completes.
+  Status shut_down_queue() {
+    ComRef<IAsyncAction> action;
+    if (FAILED(controller_->ShutdownQueueAsync(action.put())) || !action) return Failure{kQueueShutdownFailed};
+    auto done = ComRef<IAsyncActionCompletedHandler>::adopt(new QueueShutDownHandler(GetCurrentThreadId()));
+    if (FAILED(action->put_Completed(done.get()))) return Failure{kQueueShutdownFailed};
+    MSG msg;
+    for (;;) {
+      const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+      if (got == -1) return Failure{kQueueShutdownFailed};
+      if (got == 0) continue;  // a late stop request: the session is ending anyway
+      if (msg.hwnd == nullptr && msg.message == kQueueShutDownMessage) {
+        if (msg.wParam != 1) return Failure{kQueueShutdownFailed};
+        return Ok{};
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  std::shared_ptr<SessionState> state_;
+  HMONITOR monitor_;
+  WinRtFunctions runtime_;
+  void* mta_cookie_ = nullptr;
+  bool mta_ = false;
+  bool runtime_initialized_ = false;
+  ComRef<IDispatcherQueueController> controller_;
+  ComRef<ID3D11Device> d3d_device_;
+  ComRef<ID3D11DeviceContext> d3d_context_;
+  ComRef<IDirect3DDevice> device_;
+  ComRef<IGraphicsCaptureItem> item_;
+  ComRef<IDirect3D11CaptureFramePool> pool_;
+  ComRef<IGraphicsCaptureSession> session_;
+  EventRegistrationToken frame_token_{};
+  EventRegistrationToken closed_token_{};
+  bool frame_subscribed_ = false;
+  bool closed_subscribed_ = false;
+};
+
+class WgcCaptureSession final : public CaptureSession {
+ public:
+  WgcCaptureSession(std::shared_ptr<SessionState> state, std::thread thread)
+      : state_(std::move(state)), thread_(std::move(thread)) {}
+  ~WgcCaptureSession() override { (void)stop(); }
+
+  Status stop() override {
+    if (thread_.joinable()) {
+      state_->halt = true;
+      // The thread may not have its message queue yet: the post is retried until it has one
+      // or has ended.
+      while (!PostThreadMessageW(state_->thread_id, WM_QUIT, 0, 0)) {
+        if (GetLastError() != ERROR_INVALID_THREAD_ID || state_->thread_done) break;
+        SwitchToThread();
+      }
+      thread_.join();
+    }
+    return state_->result();
+  }
+
+ private:
+  std::shared_ptr<SessionState> state_;
+  std::thread thread_;
+};
+
+}  // namespace wgc
+
+Result<std::unique_ptr<CaptureSession>> start_wgc_capture(CaptureRequest request) {
+  auto state = std::make_shared<wgc::SessionState>();
+  state->on_frame = std::move(request.on_frame);
+  std::promise<Status> started;
+  std::future<Status> reported = started.get_future();
+  // The thread owns the promise: it may still be inside set_value when the report arrives here.
+  std::thread thread([state, monitor = static_cast<HMONITOR>(request.monitor), started = std::move(started)]() mutable {
+    wgc::CaptureThread(state, monitor).run(started);
+  });
+  Status result = reported.get();
+  if (!result) {
+    thread.join();
+    return Failure{result.error()};
+  }
+  return std::unique_ptr<CaptureSession>(std::make_unique<wgc::WgcCaptureSession>(state, std::move(thread)));
+}
+
+}  // namespace pickwise

@@ -1,0 +1,99 @@
+#include "overlay/replay_frames.h"
+
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "img/decode.h"
+
+namespace pickwise {
+namespace {
+
+// Far above any screen's PNG; a bigger file is not a picture we would use.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{256} << 20;
+
+std::string utf8_name(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  char buffer[1 << 16];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    if (bytes.size() + got > kMaxFileBytes) return std::nullopt;
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+Result<FrameImage> decode_replay_picture(std::span<const std::uint8_t> bytes, std::uint64_t screen_width,
+                                         std::uint64_t screen_height, const std::string& name) {
+  std::optional<RgbaImage> picture = decode_image(bytes);
+  if (!picture) return Failure{"Cannot read replay picture " + name + ": not a PNG picture, or a damaged one"};
+  if (picture->width != screen_width || picture->height != screen_height) {
+    return Failure{"Replay picture " + name + " is " + std::to_string(picture->width) + "x" +
+                   std::to_string(picture->height) + ", the screen is " + std::to_string(screen_width) + "x" +
+                   std::to_string(screen_height)};
+  }
+  FrameImage frame;
+  frame.pixels = std::move(picture->pixels);
+  // RGBA to BGRA in place: the capture hands out blue first.
+  for (std::size_t i = 0; i + 3 < frame.pixels.size(); i += 4) std::swap(frame.pixels[i], frame.pixels[i + 2]);
+  frame.screen_width = screen_width;
+  frame.screen_height = screen_height;
+  frame.width = static_cast<std::int64_t>(screen_width);
+  frame.height = static_cast<std::int64_t>(screen_height);
+  frame.bytes_per_pixel = 4;
+  frame.bgr_order = true;
+  return frame;
+}
+
+Result<ReplayPicture> ReplayPicture::load(std::filesystem::path path, std::uint64_t screen_width,
+                                          std::uint64_t screen_height) {
+  ReplayPicture picture(std::move(path), screen_width, screen_height);
+  std::error_code error;
+  const auto modified = std::filesystem::last_write_time(picture.path_, error);
+  const auto size = error ? 0 : std::filesystem::file_size(picture.path_, error);
+  if (error) {
+    return Failure{"Cannot read replay picture " + utf8_name(picture.path_) + ": " + error.message()};
+  }
+  Result<FrameImage> frame = picture.read();
+  if (!frame) return Failure{frame.error()};
+  picture.stamp_ = Stamp{modified, size};
+  picture.frame_ = std::move(frame.value());
+  return picture;
+}
+
+ReplayPicture::Refresh ReplayPicture::refresh() {
+  std::error_code error;
+  const auto modified = std::filesystem::last_write_time(path_, error);
+  const auto size = error ? 0 : std::filesystem::file_size(path_, error);
+  if (error) return Refresh::kept_previous;
+  const Stamp now{modified, size};
+  if (now == stamp_) return Refresh::unchanged;
+  // Remembered before reading: a writer still busy with the file changes the stamp again,
+  // and the finished file is then read on a later look.
+  stamp_ = now;
+  Result<FrameImage> frame = read();
+  if (!frame) return Refresh::kept_previous;
+  frame_ = std::move(frame.value());
+  return Refresh::reloaded;
+}
+
+Result<FrameImage> ReplayPicture::read() const {
+  std::optional<std::vector<std::uint8_t>> bytes = read_whole_file(path_);
+  if (!bytes) return Failure{"Cannot read replay picture " + utf8_name(path_) + ": the file cannot be read"};
+  return decode_replay_picture(*bytes, screen_width_, screen_height_, utf8_name(path_));
+}
+
+}  // namespace pickwise
