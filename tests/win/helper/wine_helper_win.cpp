@@ -7,6 +7,7 @@
 //   pickwise-wine-helper set-pack EXE FILE     replaces the data pack carried by EXE
 // Each waits up to 20 s for its window; exit code 0 on success, 1 on failure.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cwchar>
