@@ -73,6 +73,15 @@ void delete_old_executable() {
   DeleteFileW(old_executable_path(std::filesystem::path(path)).c_str());
 }
 
+// The window outlives run_overlay (it is left to the end of the process): on every way out
+// its procedure is cut off from the state that goes away.
+struct DetachWindowState {
+  const OverlayState& overlay;
+  ~DetachWindowState() {
+    if (overlay.window) SetWindowLongPtrW(overlay.window, GWLP_USERDATA, 0);
+  }
+};
+
 }  // namespace
 
 std::optional<std::string> run_overlay(StartupHandover handover) {
@@ -92,6 +101,7 @@ std::optional<std::string> run_overlay(StartupHandover handover) {
   overlay.input = std::make_shared<InputSignals>();
   overlay.updates = std::make_shared<SharedUpdateState>();
   overlay.pending_hotkeys = std::make_shared<PendingHotkeys>();
+  const DetachWindowState detach{overlay};
 
   // 6 to 11: the window over the primary screen and its bitmap.
   const std::int32_t width = GetSystemMetrics(SM_CXSCREEN);
@@ -143,10 +153,8 @@ std::optional<std::string> run_overlay(StartupHandover handover) {
     DispatchMessageW(&message);
   }
 
-  // 23: shut down. The window outlives this function; its procedure must not reach the
-  // state left behind.
+  // 23: shut down.
   delete_tray_icon(overlay.window);
-  SetWindowLongPtrW(overlay.window, GWLP_USERDATA, 0);
   (void)(*session)->stop();
   return std::nullopt;
 }

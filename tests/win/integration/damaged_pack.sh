@@ -13,3 +13,14 @@ KELDAR_NO_BOX='' wine_run "$work/Pickwise.exe" >"$work/out" 2>"$work/err" || sta
 expect_exit 1 "$status" "Pickwise.exe with a damaged pack"
 expect_line "$work/err" "error: données endommagées"
 echo "ok: damaged pack reported, exit code 1"
+
+# Without KELDAR_NO_BOX the same text is also shown in an error box.
+status=0
+wine_run "$work/Pickwise.exe" >"$work/out2" 2>"$work/err2" &
+pid=$!
+wine_run "$PICKWISE_HELPER" dismiss-box Pickwise >"$work/box.txt" || { kill "$pid"; fail "no error box"; }
+wait "$pid" || status=$?
+expect_exit 1 "$status" "Pickwise.exe with a damaged pack, box shown"
+expect_line "$work/err2" "error: données endommagées"
+[[ "$(cat "$work/box.txt")" == "données endommagées" ]] || fail "box text: $(cat "$work/box.txt")"
+echo "ok: damaged pack shown in a message box"
