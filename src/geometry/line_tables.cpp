@@ -14,8 +14,8 @@ using line_hits::Segment;
 // Per visited pixel, one 32-bit word: bit o - 1 when the pixel is brighter by 8 than its
 // neighbour o pixels before it (o = 1 ... line), bit line + o - 1 for the neighbour o
 // pixels after it, and bit 30 + c when it matches reference colour c. The tables count
-// lines up to 14 pixels wide (scale 7, screens up to about 7,600 lines) and at most two
-// colours; beyond that every score is walked.
+// lines up to 14 pixels wide (the fit's largest scale, 7) and at most two colours;
+// beyond that every score is walked.
 constexpr int kColourBit = 30;
 constexpr std::int64_t kMaxLine = 14;
 constexpr std::size_t kMaxColours = 2;
@@ -143,6 +143,7 @@ Kept kept_indices(std::int64_t start, std::int64_t dir, std::int64_t n, std::int
 // Hits of one segment under one kind, straight from the frame.
 double walk_score(const FrameView& view, ScreenSize screen, const Segment& seg, std::int64_t step, Rgb ref,
                   const RidgeOffsets& kind) {
+  if (step < 1) return 0.0;
   const std::vector<RidgeOffsets> one{kind};
   std::int64_t ridge_hits = 0;
   const std::int64_t colour = line_hits::count_hits(view, screen, seg, step, ref, one, &ridge_hits);
@@ -224,9 +225,9 @@ ColumnTable::ColumnTable(const FrameView& view, ScreenSize screen, std::int64_t 
 }
 
 double ColumnTable::score(std::size_t colour, std::int64_t x, std::size_t kind) const {
+  if (colour >= colours_.size() || kind >= kinds_.size()) return 0.0;
   const std::int64_t i = x - first_;
-  if (counted_ && i >= 0 && i < static_cast<std::int64_t>(wanted_.size()) && wanted_[static_cast<std::size_t>(i)] &&
-      colour < colours_.size() && kind < kinds_.size()) {
+  if (counted_ && i >= 0 && i < static_cast<std::int64_t>(wanted_.size()) && wanted_[static_cast<std::size_t>(i)]) {
     const std::size_t at = (colour * wanted_.size() + static_cast<std::size_t>(i)) * kinds_.size() + kind;
     return line_hits::score_of(step_, hits_[at], n_);
   }
@@ -351,11 +352,11 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
 }
 
 double RowTable::score(std::size_t family, std::size_t colour, std::int64_t y, std::size_t kind) const {
+  if (family >= families_.size() || colour >= colours_.size() || kind >= kinds_.size()) return 0.0;
   const Family& fam = families_[family];
   const std::int64_t n = (fam.to > fam.from ? fam.to - fam.from : fam.from - fam.to) + 1;
   const std::size_t C = colours_.size();
-  if (counted_ && y >= y_lo_ && y <= y_hi_ && colour < C && kind < kinds_.size() &&
-      slot_of_[family * C + colour] != std::numeric_limits<std::size_t>::max()) {
+  if (counted_ && y >= y_lo_ && y <= y_hi_ && slot_of_[family * C + colour] != std::numeric_limits<std::size_t>::max()) {
     const auto rows = static_cast<std::size_t>(y_hi_ - y_lo_ + 1);
     const std::size_t at =
         (slot_of_[family * C + colour] * rows + static_cast<std::size_t>(y - y_lo_)) * kinds_.size() + kind;

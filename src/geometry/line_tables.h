@@ -27,7 +27,8 @@ class ColumnTable {
               std::int64_t step, const std::vector<Rgb>& colours, std::int64_t line, std::int64_t first,
               const std::vector<std::uint8_t>& wanted);
 
-  // line_score of the segment at column x under `colour` and band kind `kind`.
+  // line_score of the segment at column x under `colour` and band kind `kind` (0 for an
+  // index out of range).
   double score(std::size_t colour, std::int64_t x, std::size_t kind) const;
 
  private:
@@ -58,7 +59,8 @@ class RowTable {
   RowTable(const FrameView& view, line_hits::ScreenSize screen, std::vector<Family> families, std::int64_t step,
            const std::vector<Rgb>& colours, std::int64_t line, std::int64_t y_lo, std::int64_t y_hi);
 
-  // line_score of row y of the family `family` (its colour `colour`) under band kind `kind`.
+  // line_score of row y of the family `family` (its colour `colour`) under band kind
+  // `kind` (0 for an index out of range).
   double score(std::size_t family, std::size_t colour, std::int64_t y, std::size_t kind) const;
 
  private:

@@ -20,9 +20,10 @@ using line_hits::Segment;
 
 constexpr Rgb kLineGrey{58, 57, 53};
 
-// Beyond this scale (screens of more than 16,200 lines) nothing is fitted: the search
-// would grow with the square of the scale for screens that do not exist.
-constexpr double kMaxScale = 15.0;
+// Beyond this scale (screens of 7,587 lines or more; 8K has 4,320) nothing is fitted:
+// the line tables count lines up to 14 pixels wide, and the search grows with the
+// square of the scale for screens that do not exist.
+constexpr double kMaxScale = 7.0;
 
 struct Geometry {
   double s = 0;

@@ -47,7 +47,7 @@ double line_score(const FrameImage& image, std::int32_t a, std::int32_t b, std::
 // ridges outside it miss (as in line_score), and background samples outside it are left
 // out of the second reference colour (with none left, only the fixed grey is tried).
 // Layouts with fewer than two columns or no row, and screens whose scale is 0 or above
-// 15, are reported not found.
+// 7 (7,587 lines or more), are reported not found.
 PanelFit fit_panel(const FrameImage& image, const PanelLayout& layout, double radius_factor, bool quick);
 
 }  // namespace pickwise

@@ -95,7 +95,10 @@ std::vector<std::uint8_t> luma_signature(const FrameImage& image, const std::vec
 
 std::vector<std::uint8_t> resize_bilinear_rgba(const std::vector<std::uint8_t>& rgba, std::uint32_t src_w,
                                                std::uint32_t src_h, std::uint32_t dst_w, std::uint32_t dst_h) {
-  const std::size_t dst_bytes = static_cast<std::size_t>(dst_w) * dst_h * 4;
+  // A target whose byte count does not fit in memory's address range gives nothing.
+  const std::uint64_t dst_pixels = static_cast<std::uint64_t>(dst_w) * dst_h;
+  if (dst_pixels > std::numeric_limits<std::size_t>::max() / 4) return {};
+  const std::size_t dst_bytes = static_cast<std::size_t>(dst_pixels) * 4;
   std::vector<std::uint8_t> out(dst_bytes, 0);
   if (dst_bytes == 0) return out;
   // A source that does not hold src_w x src_h pixels gives transparent black.

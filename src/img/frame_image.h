@@ -61,7 +61,8 @@ RgbImage crop_rgb(const FrameImage& image, std::int64_t x0, std::int64_t y0, std
 // Sample points outside the region are skipped.
 std::vector<std::uint8_t> luma_signature(const FrameImage& image, const std::vector<Rect>& rects);
 
-// Pixel-centre bilinear resize of RGBA pixels, results truncated toward zero.
+// Pixel-centre bilinear resize of RGBA pixels, results truncated toward zero. A source
+// that does not hold src_w x src_h pixels gives transparent black of the target size.
 std::vector<std::uint8_t> resize_bilinear_rgba(const std::vector<std::uint8_t>& rgba, std::uint32_t src_w,
                                                std::uint32_t src_h, std::uint32_t dst_w, std::uint32_t dst_h);
 

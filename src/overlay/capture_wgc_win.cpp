@@ -143,7 +143,7 @@ class FrameArrivedHandler final : public Delegate<FrameArrivedHandler, IFrameArr
     } catch (...) {
       delivered = Failure{"The frame handler failed"};
     }
-    // Closed at once: with one buffer, no new frame comes while this one is held.
+    // Closed as soon as it is read: with one buffer, no new frame comes while it is held.
     close_object(frame.get());
     if (!delivered) {
       state.record(delivered.error());

@@ -473,6 +473,18 @@ TEST(FitPanel, FramesThatCannotHoldTheLayoutAreSafelyNotFound) {
   // Screens too small or too large to scale to, and layouts without two columns.
   EXPECT_FALSE(fit_panel(make_frame(20, 20, {0, 0, 20, 20}, kLineGrey), container, 8.0, false).found);
   EXPECT_FALSE(fit_panel(make_frame(1920, 100000000, {0, 0, 4, 4}, kLineGrey), container, 8.0, false).found);
+  // The largest scale fitted is 7: 7,586 lines fit, 7,587 do not.
+  for (const std::uint64_t h : {7586u, 7587u}) {
+    FrameImage f = make_frame(h * 16 / 9, h, {4180, 1280, 1200, 640}, kWorld);
+    GridDrawing g = layout_grid(container, h);
+    g.cols = 2;
+    g.rows = 1;
+    GridPainter(g).draw(f, {});
+    PanelLayout two = container;
+    two.cols = 2;
+    two.rows = 1;
+    EXPECT_EQ(fit_panel(f, two, 1.0, true).found, h == 7586u) << h;
+  }
   PanelLayout one_column = container;
   one_column.cols = 1;
   EXPECT_FALSE(fit_panel(crop_frame(1920, 1080), one_column, 1.0, true).found);

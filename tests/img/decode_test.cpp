@@ -78,6 +78,25 @@ TEST(DecodeImage, PngColourTypesBecomeRgba8) {
   }
 }
 
+TEST(DecodeImage, PngTransparencyChunkBecomesAlpha) {
+  spng_plte palette{};
+  palette.n_entries = 2;
+  palette.entries[0] = {10, 20, 30, 0};
+  palette.entries[1] = {200, 100, 50, 0};
+  spng_trns indexed{};
+  indexed.n_type3_entries = 1;
+  indexed.type3_alpha[0] = 0;  // entry 1 has no value: opaque
+  const auto from_palette = decode(encode_png({1, 0, 0}, 3, 1, SPNG_COLOR_TYPE_INDEXED, 8, &palette, &indexed));
+  ASSERT_TRUE(from_palette);
+  EXPECT_EQ(from_palette->pixels, (std::vector<std::uint8_t>{200, 100, 50, 255, 10, 20, 30, 0, 10, 20, 30, 0}));
+
+  spng_trns grey_key{};
+  grey_key.gray = 17;
+  const auto from_grey = decode(encode_png({17, 18}, 2, 1, SPNG_COLOR_TYPE_GRAYSCALE, 8, nullptr, &grey_key));
+  ASSERT_TRUE(from_grey);
+  EXPECT_EQ(from_grey->pixels, (std::vector<std::uint8_t>{17, 17, 17, 0, 18, 18, 18, 255}));
+}
+
 TEST(DecodeImage, LargerPngIsExact) {
   const std::uint32_t w = 41, h = 29;
   const auto px = pattern_rgba(w, h, 7);

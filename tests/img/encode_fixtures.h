@@ -51,9 +51,11 @@ inline std::vector<std::uint8_t> encode_webp(const std::vector<std::uint8_t>& rg
   return bytes;
 }
 
-// `pixels` laid out as the colour type and bit depth say (16-bit samples big-endian).
+// `pixels` laid out as the colour type and bit depth say (16-bit samples big-endian);
+// a palette and a transparency chunk when given.
 inline std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& pixels, std::uint32_t w,
-                                            std::uint32_t h, std::uint8_t colour_type, std::uint8_t bit_depth = 8) {
+                                            std::uint32_t h, std::uint8_t colour_type, std::uint8_t bit_depth = 8,
+                                            spng_plte* palette = nullptr, spng_trns* transparency = nullptr) {
   spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
   spng_set_option(ctx, SPNG_ENCODE_TO_BUFFER, 1);
   spng_ihdr ihdr{};
@@ -62,6 +64,8 @@ inline std::vector<std::uint8_t> encode_png(const std::vector<std::uint8_t>& pix
   ihdr.bit_depth = bit_depth;
   ihdr.color_type = colour_type;
   spng_set_ihdr(ctx, &ihdr);
+  if (palette != nullptr) spng_set_plte(ctx, palette);
+  if (transparency != nullptr) spng_set_trns(ctx, transparency);
   std::vector<std::uint8_t> bytes;
   if (spng_encode_image(ctx, pixels.data(), pixels.size(), SPNG_FMT_RAW, SPNG_ENCODE_FINALIZE) == 0) {
     std::size_t len = 0;

@@ -12,14 +12,50 @@
 #include "common/synth_render.h"
 #include "common/synth_source.h"
 #include "common/synth_truth.h"
+#include "vfs/vfs.h"
 #include "support/scratch_folder.h"
 
 namespace pickwise {
 namespace {
 
-// The sample data, loaded once for all the tests here.
+// A record's member by name (object form) or position (array form); null when absent.
+const nlohmann::json& member(const nlohmann::json& record, const char* name, std::size_t position) {
+  static const nlohmann::json absent;
+  if (record.is_object() && record.contains(name)) return record[name];
+  if (record.is_array() && position < record.size()) return record[position];
+  return absent;
+}
+
+// The sample data cut down to its followed items and every 16th other one, so that
+// the tests load it quickly; loaded once for all the tests here.
+Result<SynthSource> load_sample() {
+  std::optional<Vfs> store = load_directory(PICKWISE_SAMPLE_DIR);
+  if (!store) return Failure{"no sample data in " PICKWISE_SAMPLE_DIR};
+  auto text = [&](const char* name) {
+    const auto bytes = store->read(name);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+  };
+  const auto items = nlohmann::json::parse(text("items.json"), nullptr, false);
+  const auto sets = nlohmann::json::parse(text("collection-sets.json"), nullptr, false);
+  if (!items.is_array() || !sets.is_array()) return Failure{"unexpected sample items.json or collection-sets.json"};
+  std::set<std::string> followed;
+  for (const auto& set : sets) {
+    for (const auto& item : member(set, "items", 2)) followed.insert(member(item, "id", 0).get<std::string>());
+  }
+  auto kept = nlohmann::json::array();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string stem = member(items[i], "icon", 4).get<std::string>();
+    if (stem.size() > 5) stem.resize(stem.size() - 5);
+    if (i % 16 == 0 || followed.count(stem)) kept.push_back(items[i]);
+  }
+  std::map<std::string, Bytes> entries = store->entries();
+  const std::string dumped = kept.dump();
+  entries["items.json"] = Bytes(dumped.begin(), dumped.end());
+  return make_synth_source(Vfs(std::move(entries)), PICKWISE_SAMPLE_DIR);
+}
+
 const Result<SynthSource>& sample() {
-  static const Result<SynthSource> source = load_synth_source(PICKWISE_SAMPLE_DIR, {});
+  static const Result<SynthSource> source = load_sample();
   return source;
 }
 
@@ -200,26 +236,49 @@ TEST(SynthTruth, ListsItemsAndTheFollowedOnesAsDetections) {
   EXPECT_GT(followed, 0u) << "the sample follows some of the drawn items";
 }
 
+// The command line on a small data folder of its own, with a data root whose
+// collections.json follows two items.
 TEST(SynthTool, WritesScreenAndTruthOrRefusesBadArguments) {
+  ASSERT_TRUE(sample().ok()) << sample().error();
   testing::ScratchFolder folder;
-  const std::string tool = std::string(PICKWISE_BIN_DIR) + "/pickwise-synth";
-  const std::string out = (folder.path() / "s.png").string();
-  const std::string truth = (folder.path() / "s.json").string();
-  const std::string quiet = " > " + (folder.path() / "log").string() + " 2>&1";
-  EXPECT_EQ(std::system((tool + " --width 800 --height 450 --panels bag --fill 0.4 --seed 3 --out '" + out +
-                         "' --truth '" + truth + "'" + quiet)
-                            .c_str()),
-            0);
-  EXPECT_EQ(folder.read("s.png").substr(1, 3), "PNG");
-  const auto json = nlohmann::json::parse(folder.read("s.json"), nullptr, false);
-  ASSERT_FALSE(json.is_discarded());
-  EXPECT_EQ(json["screen"]["height"], 450);
-  EXPECT_EQ(json["panels"].size(), 1u);
-
-  for (const char* bad : {" --fill 2", " --panels chest", " --width", " --seed -1", " --frobnicate 1", ""}) {
-    const std::string args = std::string(bad) + (std::string(bad).empty() ? "" : " --out '" + out + "'");
-    EXPECT_NE(std::system((tool + args + quiet).c_str()), 0) << "arguments:" << args;
+  auto items = nlohmann::json::array();
+  std::vector<std::string> slugs;
+  for (std::size_t k = 0; k < 24 && k < sample()->catalog.size(); ++k) {
+    const ItemRecord& record = sample()->catalog[k].record;
+    nlohmann::json item = {{"slug", record.slug}, {"name", record.name}, {"icon", record.icon}};
+    if (record.rarity) item["rarity"] = *record.rarity;
+    items.push_back(item);
+    const auto icon = sample()->store.read("icons/" + record.icon);
+    ASSERT_TRUE(icon);
+    folder.write("data/icons/" + record.icon, std::string(icon->begin(), icon->end()));
+    slugs.push_back(record.slug);
   }
+  folder.write("data/items.json", items.dump());
+  folder.write("root/collections.json", nlohmann::json{{"items", {slugs[0], slugs[1]}}}.dump());
+
+  const std::string tool = std::string(PICKWISE_BIN_DIR) + "/pickwise-synth";
+  const std::string paths = " --data '" + (folder.path() / "data").string() + "' --data-root '" +
+                            (folder.path() / "root").string() + "' --out '" + (folder.path() / "s.png").string() +
+                            "' --truth '" + (folder.path() / "s.json").string() + "'";
+  const std::string quiet = " > '" + (folder.path() / "log").string() + "' 2>&1";
+  ASSERT_EQ(std::system((tool + " --width 800 --height 450 --panels bag --fill 1 --seed 3" + paths + quiet).c_str()), 0)
+      << folder.read("log");
+  EXPECT_EQ(folder.read("s.png").substr(1, 3), "PNG");
+  const auto truth = nlohmann::json::parse(folder.read("s.json"), nullptr, false);
+  ASSERT_FALSE(truth.is_discarded());
+  EXPECT_EQ(truth["screen"]["height"], 450);
+  ASSERT_EQ(truth["panels"].size(), 1u);
+  EXPECT_EQ(truth["panels"][0]["name"], "bag");
+  EXPECT_FALSE(truth["detections"].empty());
+  for (const auto& detection : truth["detections"]) {
+    EXPECT_TRUE(detection["slug"] == slugs[0] || detection["slug"] == slugs[1]) << detection;
+    EXPECT_EQ(detection["codes"], "");
+  }
+
+  for (const char* bad : {" --fill 2", " --panels chest", " --seed -1", " --frobnicate 1", " --out"}) {
+    EXPECT_NE(std::system((tool + paths + bad + quiet).c_str()), 0) << "arguments:" << bad;
+  }
+  EXPECT_NE(std::system((tool + quiet).c_str()), 0) << "no --out";
 }
 
 }  // namespace

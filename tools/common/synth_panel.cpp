@@ -205,7 +205,11 @@ const RgbaImage& ArtCache::scaled(std::size_t index, std::uint32_t w, std::uint3
   const auto key = std::make_tuple(index, w, h);
   auto it = scaled_.find(key);
   if (it == scaled_.end()) {
-    RgbaImage image = index < art_.size() ? scale_art_premultiplied(art_[index], w, h) : RgbaImage{};
+    auto original = decoded_.find(index);
+    if (original == decoded_.end()) {
+      original = decoded_.emplace(index, load_item_art(source_, index).value_or(RgbaImage{})).first;
+    }
+    RgbaImage image = scale_art_premultiplied(original->second, w, h);
     it = scaled_.emplace(key, std::move(image)).first;
   }
   return it->second;

@@ -7,19 +7,21 @@
 
 #include "common/synth_noise.h"
 #include "common/synth_screen.h"
+#include "common/synth_source.h"
 #include "img/rgba_image.h"
 
 namespace pickwise {
 
-// Icons scaled to item sizes, each scaled once per screen.
+// Icons decoded and scaled to item sizes, each once per screen.
 class ArtCache {
  public:
-  explicit ArtCache(const std::vector<RgbaImage>& art) : art_(art) {}
-  // Empty when the index is unknown.
+  explicit ArtCache(const SynthSource& source) : source_(source) {}
+  // Empty when the item's icon cannot be read.
   const RgbaImage& scaled(std::size_t index, std::uint32_t w, std::uint32_t h);
 
  private:
-  const std::vector<RgbaImage>& art_;
+  const SynthSource& source_;
+  std::map<std::size_t, RgbaImage> decoded_;
   std::map<std::tuple<std::size_t, std::uint32_t, std::uint32_t>, RgbaImage> scaled_;
 };
 

@@ -69,12 +69,12 @@ class GridFill {
     return (v == 0 || vertical_ + v <= max_vertical_) && (h == 0 || horizontal_ + h <= max_horizontal_);
   }
 
-  // Free places for the footprint, row-major.
-  std::vector<std::pair<std::int32_t, std::int32_t>> places(Footprint f, bool limit_lines) const {
+  // Free places for the footprint that keep the lines, row-major.
+  std::vector<std::pair<std::int32_t, std::int32_t>> places(Footprint f) const {
     std::vector<std::pair<std::int32_t, std::int32_t>> out;
     for (std::int32_t r = 0; r < grid_.rows; ++r) {
       for (std::int32_t c = 0; c < grid_.cols; ++c) {
-        if (fits(c, r, f) && (!limit_lines || keeps_lines(r, f))) out.emplace_back(c, r);
+        if (fits(c, r, f) && keeps_lines(r, f)) out.emplace_back(c, r);
       }
     }
     return out;
@@ -212,7 +212,7 @@ SynthPlan plan_screen(const SynthSource& source, const SynthOptions& options) {
   auto try_place = [&](std::size_t g, std::size_t index) {
     const Footprint f = kFootprints[footprint_index(catalog[index])];
     if (fills[g].remaining() < f.w * f.h) return false;
-    const auto places = fills[g].places(f, true);
+    const auto places = fills[g].places(f);
     if (places.empty()) return false;
     const auto [c, r] = places[rng.below(places.size())];
     add(g, c, r, index);

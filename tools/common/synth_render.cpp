@@ -13,7 +13,7 @@ RgbaImage render_screen(const SynthSource& source, const SynthPlan& plan) {
   screen.height = o.height;
   draw_world(screen, o.seed, o.brightness, o.noise);
 
-  ArtCache art(source.art);
+  ArtCache art(source);
   PixelNoise art_noise(o.seed, 4, o.noise);
   for (std::size_t g = 0; g < plan.grids.size(); ++g) {
     std::vector<const SynthItem*> items;

@@ -1,21 +1,23 @@
 #pragma once
-// The game data a synthetic screen is drawn from: the catalog as the program loads it,
-// the original full-size icons (the art the game draws), which items share a
+// The game data a synthetic screen is drawn from: the store (whose full-size icons are
+// the art the game draws), the catalog as the program loads it, which items share a
 // silhouette, and the followed items.
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "catalog.h"
 #include "collections.h"
 #include "img/rgba_image.h"
 #include "result.h"
+#include "vfs/vfs.h"
 
 namespace pickwise {
 
 struct SynthSource {
+  Vfs store;
   ItemCatalog catalog;
-  std::vector<RgbaImage> art;      // decoded "icons/<icon>", catalog order
   std::vector<std::size_t> family;  // same value: same silhouette (a confusable family)
   ItemTags tags;
 };
@@ -25,7 +27,14 @@ struct SynthSource {
 Result<SynthSource> load_synth_source(const std::filesystem::path& data_folder,
                                       const std::filesystem::path& data_root);
 
-// Families by identical alpha channels of the original icons.
-std::vector<std::size_t> silhouette_families(const std::vector<RgbaImage>& art);
+// The same from a store already read.
+Result<SynthSource> make_synth_source(Vfs store, const std::filesystem::path& data_root);
+
+// The full-size icon of a catalog item, decoded from the store; nothing when the index
+// or the entry is bad.
+std::optional<RgbaImage> load_item_art(const SynthSource& source, std::size_t index);
+
+// Families by identical alpha channels of the icons.
+std::vector<std::size_t> silhouette_families(const ItemCatalog& catalog);
 
 }  // namespace pickwise

@@ -77,7 +77,7 @@ struct ScreenedIcon {
 };
 
 constexpr int kCoarsePixelsPerCell = 10;
-constexpr double kCoarseMargin = 0.15;  // coarse similarity runs at most this far below the fine one
+constexpr double kCoarseMargin = 0.2;  // coarse similarity runs at most this far below the fine one
 
 ScreenedIcon screened(const Drawing& drawing) {
   return {IconSignature(render(drawing, kCoarsePixelsPerCell)), IconSignature(render(drawing, kScreenPixelsPerCell))};
@@ -93,7 +93,10 @@ class IconScreen {
     const auto it = groups_.find({icon.fine.width(), icon.fine.height()});
     if (it == groups_.end()) return best;
     for (const ScreenedIcon& other : it->second) {
-      if (icon.coarse.similarity(other.coarse) < std::max(best, kSimilarityLimit - 0.3) - kCoarseMargin) continue;
+      const bool coarse_ok = icon.coarse.usable() && other.coarse.usable();
+      if (coarse_ok && icon.coarse.similarity(other.coarse) < std::max(best, kSimilarityLimit - 0.3) - kCoarseMargin) {
+        continue;
+      }
       best = std::max(best, icon.fine.similarity(other.fine));
       if (best >= stop_at) break;
     }
@@ -153,17 +156,23 @@ CatalogPlan plan_catalog(std::uint64_t seed) {
     Look best_look;
     double best_score = 1e9;
     for (int attempt = 0; attempt < kStubbornTries; ++attempt) {
-      if (attempt >= kLookTries && best_score < 0.97) break;
       const Look look = random_look(kind, rng);
       const Drawing drawing = draw_look(kind, look);
-      // A split icon is worse than any look-alike; a look-alike is only ranked.
-      double score = splits(kind, drawing) ? 2.0 : screen.closest(screened(drawing), kSimilarityLimit);
-      if (score < best_score) {
+      // A split icon is worse than any look-alike. The first tries stop at the first
+      // twin found; after them every try is measured fully and the least close wins.
+      const bool stubborn = attempt >= kLookTries;
+      const double score =
+          splits(kind, drawing) ? 2.0 : screen.closest(screened(drawing), stubborn ? 2.0 : kSimilarityLimit);
+      if (score < kSimilarityLimit) {
+        best_look = look;
+        best_score = score;
+        break;
+      }
+      ++plan.rerolled_looks;
+      if (stubborn && score < best_score) {
         best_score = score;
         best_look = look;
       }
-      if (best_score < kSimilarityLimit) break;
-      ++plan.rerolled_looks;
     }
     ScreenedIcon icon = screened(draw_look(kind, best_look));
     const double closest = screen.closest(icon);

@@ -10,6 +10,7 @@ namespace {
 constexpr float kSlot[3] = {45, 45, 42};  // an empty slot's background
 constexpr int kOpaque = 160;              // the matcher's mask threshold
 constexpr int kEdge = 24;                 // summed channel difference of a hard edge
+constexpr int kEven = 10;                 // ... and of pixels along one side of it
 
 }  // namespace
 
@@ -87,7 +88,11 @@ bool splits_on_middle(const RgbaImage& icon38, int cells_w, int cells_h) {
       for (int r = 0; r < cells_h; ++r) {
         for (int y = r * cell + cell * 7 / 10; y < (r + 1) * cell && y < h; ++y) {
           ++rows;
-          if (diff(col - 1, y, col, y) >= kEdge) ++edges;
+          // A straight vertical edge: strong across, both sides even along it.
+          if (y + 1 < h && diff(col - 1, y, col, y) >= kEdge && diff(col - 1, y, col - 1, y + 1) < kEven &&
+              diff(col, y, col, y + 1) < kEven) {
+            ++edges;
+          }
         }
       }
       if (rows > 0 && edges * 100 > rows * 35) return true;
@@ -101,7 +106,10 @@ bool splits_on_middle(const RgbaImage& icon38, int cells_w, int cells_h) {
       for (int c = 0; c < cells_w; ++c) {
         for (int x = c * cell + inset; x < (c + 1) * cell - inset && x < w; ++x) {
           ++cols;
-          if (diff(x, row - 1, x, row) >= kEdge) ++edges;
+          if (x + 1 < w && diff(x, row - 1, x, row) >= kEdge && diff(x, row - 1, x + 1, row - 1) < kEven &&
+              diff(x, row, x + 1, row) < kEven) {
+            ++edges;
+          }
         }
       }
       if (cols > 0 && edges * 100 > cols * 35) return true;

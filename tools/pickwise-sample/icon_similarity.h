@@ -17,6 +17,8 @@ class IconSignature {
   explicit IconSignature(const RgbaImage& small);
 
   int width() const { return w_; }
+  // Enough opaque pixels for a correlation (the matcher asks for 20).
+  bool usable() const { return mask_.size() >= 20; }
   int height() const { return h_; }
   // Max of the two one-way correlations (each icon's mask against the other).
   double similarity(const IconSignature& other) const;

@@ -155,18 +155,19 @@ void draw_greataxe(Sketch& s, const Look& k) {
   s.add(capsule({0.5, 0.24}, {0.5, 1.94}, 0.09), k.c2);
   s.add(rect(0.44, 1.5, 0.56, 1.62), k.c1);
   s.add(rect(0.44, 1.7, 0.56, 1.82), k.c1);
-  const double reach = lerp(k.u[0], 0.36, 0.42);
+  const double reach = lerp(k.u[0], 0.32, 0.44);
+  const Rgb head = k.u[3] < 0.5 ? k.c3 : mix(k.c3, k.c1, 0.4);
   s.add({{0.54, 0.26}, {0.5 + reach * 0.75, 0.1}, {0.5 + reach, 0.32}, {0.5 + reach - 0.04, 0.56},
          {0.5 + reach, 0.8}, {0.5 + reach * 0.75, 0.9}, {0.54, 0.66}},
-        k.c3);
+        head);
   if (k.variant == 1) {
-    s.add({{0.46, 0.36}, {0.14, 0.46}, {0.46, 0.56}}, k.c3);
+    s.add({{0.46, 0.36}, {0.14, 0.46}, {0.46, 0.56}}, head);
   } else {
     s.add({{0.46, 0.26}, {0.5 - reach * 0.75, 0.1}, {0.5 - reach, 0.32}, {0.5 - reach + 0.04, 0.56},
            {0.5 - reach, 0.8}, {0.5 - reach * 0.75, 0.9}, {0.46, 0.66}},
-          k.c3);
+          head);
   }
-  s.add(mirrored({{0.5, 0.04}, {0.56, 0.26}, {0.5, 0.3}}, 0.5), k.c3);
+  s.add(mirrored({{0.5, 0.04}, {0.56, 0.26}, {0.5, 0.3}}, 0.5), head);
 }
 
 void draw_decanter(Sketch& s, const Look& k) {
@@ -177,7 +178,7 @@ void draw_decanter(Sketch& s, const Look& k) {
                            {0.5 + w * 0.55, 1.92}, {0.5, 1.92}},
                           0.5);
   s.add(body, glass);
-  s.add(clip_below(offset_polygon(body, -0.045), lerp(k.u[1], 1.18, 1.36)), k.c1, Tone::Shaded, false);
+  s.add(clip_below(offset_polygon(body, -0.045), lerp(k.u[1], 1.16, 1.5)), k.c1, Tone::Shaded, false);
   s.add(ellipse(0.5, 0.14, 0.11, 0.11), k.c3);
 }
 
@@ -200,9 +201,9 @@ void draw_bow(Sketch& s, const Look& k) {
 
 void draw_crossbow(Sketch& s, const Look& k) {
   s.add({{0.08, 0.46}, {1.58, 0.44}, {1.7, 0.54}, {1.58, 0.64}, {0.58, 0.64}, {0.4, 0.82}, {0.08, 0.8}}, k.c2);
-  s.add(rect(0.16, 0.52, 0.42, 0.62), k.c1, Tone::Flat);
+  s.add(rect(0.16, 0.52, 0.42, 0.62), k.c3, Tone::Flat);
   s.add(stroke({{1.6, 0.06}, {1.2, 0.54}, {1.6, 0.94}}, 0.025), light(material::paper, 0.4), Tone::Flat, false);
-  s.add(stroke(bezier({1.6, 0.06}, {1.36, 0.5}, {1.6, 0.94}, 16), lerp(k.u[0], 0.09, 0.12)), k.c3);
+  s.add(stroke(bezier({1.6, 0.06}, {1.36, 0.5}, {1.6, 0.94}, 16), lerp(k.u[0], 0.11, 0.15)), k.c1);
   s.add(capsule({0.7, 0.4}, {1.88, 0.4}, 0.05), material::steel);
   s.add({{0.66, 0.4}, {0.82, 0.28}, {0.86, 0.4}}, k.c1);
 }
@@ -217,9 +218,10 @@ void draw_musket(Sketch& s, const Look& k) {
 }
 
 void draw_bigfish(Sketch& s, const Look& k) {
-  const double h = lerp(k.u[0], 0.25, 0.32);
-  s.add({{1.46, 0.5}, {1.92, 0.14}, {1.8, 0.5}, {1.92, 0.86}}, dark(k.c1, 0.75));
-  s.add({{0.6, 0.5 - h + 0.04}, {0.9, 0.5 - h - 0.12}, {1.12, 0.5 - h + 0.05}}, dark(k.c1, 0.75));
+  const double h = lerp(k.u[0], 0.23, 0.33);
+  const Rgb fin = k.u[2] < 0.5 ? dark(k.c1, 0.75) : k.c3;
+  s.add({{1.46, 0.5}, {1.92, 0.14}, {1.8, 0.5}, {1.92, 0.86}}, fin);
+  s.add({{0.6, 0.5 - h + 0.04}, {0.9, 0.5 - h - 0.12}, {1.12, 0.5 - h + 0.05}}, fin);
   Polygon body = ellipse(0.86, 0.5, 0.7, h);
   s.add(body, k.c1);
   s.add(clip_below(offset_polygon(body, -0.035), 0.56), light(k.c1, 0.45), Tone::Flat, false);
@@ -338,8 +340,9 @@ void draw_chest(Sketch& s, const Look& k) {
   s.add(round_rect(0.14, 0.28, 1.86, 0.86, 0.26), lid);
   s.add(rect(0.38, 0.26, 0.54, 1.84), k.c3);
   s.add(rect(1.46, 0.26, 1.62, 1.84), k.c3);
-  s.add(round_rect(0.86, 0.7, 1.14, 1.08, 0.04), k.c3);
-  s.add(ellipse(1.0, 0.86, 0.045, 0.06), kHole, Tone::Flat, false);
+  // The lock sits high: a keyhole low on the middle line would split the chest in two.
+  s.add(round_rect(0.84, 0.4, 1.16, 0.74, 0.04), k.c3);
+  s.add(ellipse(1.0, 0.56, 0.05, 0.07), kHole, Tone::Flat, false);
 }
 
 void draw_tome(Sketch& s, const Look& k) {

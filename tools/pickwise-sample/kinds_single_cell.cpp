@@ -38,7 +38,7 @@ void draw_potion(Sketch& s, const Look& k) {
   const double cx = 0.5, bottom = 0.92;
   const double neck = lerp(k.u[0], 0.075, 0.10);
   const double r = lerp(k.u[1], 0.29, 0.35);
-  const Rgb glass = mix(material::glass, k.c2, 0.25);
+  const Rgb glass = mix(material::glass, k.c2, 0.45);
   Polygon body;
   double top = bottom - 2 * r;
   if (k.variant == 0) {
@@ -75,10 +75,14 @@ void draw_gem(Sketch& s, const Look& k) {
       s.add({{sx(0.36), sy(-0.12)}, {sx(1), sy(-0.12)}, {sx(0), sy(1)}}, lo, Tone::Flat, false);
       break;
     case 1:
-      s.add(regular(cx, cy, r, 8, kPi / 8), k.c1);
-      s.add(regular(cx, cy - 0.06 * r, r * 0.5, 8, kPi / 8), hi, Tone::Flat, false);
-      s.add({{cx, cy}, {cx + r * 0.924, cy + r * 0.383}, {cx + r * 0.383, cy + r * 0.924}}, lo, Tone::Flat, false);
+    {
+      const Polygon outer = regular(cx, cy, r, 8, kPi / 8);
+      const Polygon table = regular(cx, cy, r * 0.5, 8, kPi / 8);
+      s.add(outer, k.c1);
+      s.add({outer[0], outer[1], outer[2], table[2], table[1], table[0]}, lo, Tone::Flat, false);
+      s.add(table, hi, Tone::Flat, false);
       break;
+    }
     case 2:
       s.add(teardrop(cx, cy + 0.2 * r, r * 0.82, cy - 1.15 * r), k.c1);
       s.add(teardrop(cx - 0.12 * r, cy + 0.1 * r, r * 0.36, cy - 0.6 * r), hi, Tone::Flat, false);
@@ -181,20 +185,25 @@ void draw_key(Sketch& s, const Look& k) {
   s.add(rect(0.5 + w - 0.01, 0.84, 0.7 + 0.04 * k.u[1], 0.95), k.c2);
   switch (k.variant) {
     case 0:
-      s.add_with_hole(ellipse(0.5, 0.17, 0.18, 0.18), ellipse(0.5, 0.17, 0.08, 0.08), k.c2);
+      if (k.u[2] < 0.5) {
+        s.add_with_hole(ellipse(0.5, 0.17, 0.18, 0.18), ellipse(0.5, 0.17, 0.08, 0.08), k.c2);
+      } else {
+        s.add(ellipse(0.5, 0.17, 0.19, 0.19), k.c2);
+        s.add(ellipse(0.5, 0.17, 0.11, 0.11), k.c1);
+      }
       break;
     case 1:
       for (int i = 0; i < 3; ++i) {
         const double a = -kPi / 2 + i * 2 * kPi / 3;
         s.add(ellipse(0.5 + 0.1 * det_cos(a), 0.2 + 0.1 * det_sin(a), 0.1, 0.1), k.c2);
       }
-      s.add(ellipse(0.5, 0.2, 0.07, 0.07), k.c1, Tone::Flat, false);
+      s.add(ellipse(0.5, 0.2, 0.09, 0.09), k.c1, Tone::Flat, false);
       break;
     default:
       s.add_with_hole(round_rect(0.33, 0.02, 0.67, 0.34, 0.05), rect(0.43, 0.12, 0.57, 0.24), k.c2);
       break;
   }
-  s.add(rect(0.42, 0.33, 0.58, 0.41), k.c1);
+  s.add(rect(0.41, 0.33, 0.59, 0.44), k.c1);
   s.rotate_from(from, kPi / 4, {0.5, 0.5});
 }
 
@@ -372,9 +381,10 @@ void draw_bone(Sketch& s, const Look& k) {
 
 void draw_fish(Sketch& s, const Look& k) {
   const std::size_t from = s.size();
-  const double h = lerp(k.u[0], 0.17, 0.22);
-  s.add({{0.7, 0.5}, {0.93, 0.28}, {0.88, 0.5}, {0.93, 0.72}}, dark(k.c1, 0.75));
-  s.add({{0.34, 0.5 - h + 0.04}, {0.5, 0.5 - h - 0.1}, {0.6, 0.5 - h + 0.05}}, dark(k.c1, 0.75));
+  const double h = lerp(k.u[0], 0.15, 0.24);
+  const Rgb fin = k.u[2] < 0.5 ? dark(k.c1, 0.75) : k.c3;
+  s.add({{0.7, 0.5}, {0.93, 0.28}, {0.88, 0.5}, {0.93, 0.72}}, fin);
+  s.add({{0.34, 0.5 - h + 0.04}, {0.5, 0.5 - h - 0.1}, {0.6, 0.5 - h + 0.05}}, fin);
   Polygon body = ellipse(0.45, 0.5, 0.33, h);
   s.add(body, k.c1);
   s.add(clip_below(offset_polygon(body, -0.03), 0.53), light(k.c1, 0.45), Tone::Flat, false);
@@ -455,8 +465,10 @@ void draw_crystal(Sketch& s, const Look& k) {
     s.add(prism(0.24, 0.9, h * 0.5, 0.08, -0.7), light(k.c1, 0.15));
     s.add(prism(0.76, 0.9, h * 0.48, 0.08, 0.7), light(k.c1, 0.15));
   }
-  s.add(prism(0.34, 0.88, h * 0.66, 0.1, -0.42), k.c1);
-  s.add(prism(0.66, 0.88, h * 0.6, 0.1, 0.46), k.c1);
+  // Some clusters grow side crystals of another colour.
+  const Rgb side = k.u[2] < 0.5 ? k.c1 : k.c3;
+  s.add(prism(0.34, 0.88, h * 0.66, 0.1, -0.42), side);
+  s.add(prism(0.66, 0.88, h * 0.6, 0.1, 0.46), side);
   s.add(prism(0.5, 0.88, h, 0.12, 0.04), k.c1);
 }
 
@@ -486,14 +498,15 @@ void draw_ingot(Sketch& s, const Look& k) {
 void draw_dagger(Sketch& s, const Look& k) {
   const std::size_t from = s.size();
   const double w = lerp(k.u[0], 0.07, 0.1) * (k.variant == 2 ? 1.4 : 1.0);
+  const Rgb blade = k.u[3] < 0.5 ? k.c2 : mix(k.c2, k.c3, 0.45);
   if (k.variant == 1) {
     s.add({{0.5, 0.02}, {0.5 + w, 0.14}, {0.5 + w * 0.4, 0.26}, {0.5 + w, 0.38}, {0.5 + w * 0.4, 0.5}, {0.5 + w, 0.6},
            {0.5 - w, 0.6}, {0.5 - w * 0.4, 0.5}, {0.5 - w, 0.38}, {0.5 - w * 0.4, 0.26}, {0.5 - w, 0.14}},
-          k.c2);
+          blade);
   } else {
-    s.add(mirrored({{0.5, 0.02}, {0.5 + w, 0.16}, {0.5 + w, 0.6}, {0.5, 0.6}}, 0.5), k.c2);
+    s.add(mirrored({{0.5, 0.02}, {0.5 + w, 0.16}, {0.5 + w, 0.6}, {0.5, 0.6}}, 0.5), blade);
   }
-  s.add(round_rect(0.28, 0.56, 0.72, 0.65, 0.03), k.c3);
+  s.add(round_rect(0.26, 0.55, 0.74, 0.66, 0.03), k.c3);
   s.add(rect(0.45, 0.65, 0.55, 0.86), k.c1);
   s.add(ellipse(0.5, 0.9, 0.07, 0.07), k.c3);
   s.rotate_from(from, kPi / 4, {0.5, 0.5});
@@ -586,8 +599,9 @@ void draw_candle(Sketch& s, const Look& k) {
     s.add(ellipse(0.5, 0.88, 0.34, 0.08), k.c2);
     s.add_with_hole(ellipse(0.82, 0.8, 0.09, 0.09), ellipse(0.82, 0.8, 0.045, 0.045), k.c2);
   }
-  s.add(round_rect(0.5 - w, 0.36, 0.5 + w, 0.88, 0.03), k.c1);
-  s.add(ellipse(0.5, 0.37, w, 0.04), light(k.c1, 0.3), Tone::Flat);
+  const Rgb wax = light(k.c1, 0.25);
+  s.add(round_rect(0.5 - w, 0.36, 0.5 + w, 0.88, 0.03), wax);
+  s.add(ellipse(0.5, 0.37, w, 0.04), light(wax, 0.3), Tone::Flat);
   s.add(teardrop(0.5, 0.24, 0.08, 0.04), k.c3);
   s.add(teardrop(0.5, 0.26, 0.04, 0.14), light(k.c3, 0.6), Tone::Flat, false);
 }
@@ -676,14 +690,18 @@ void draw_shell(Sketch& s, const Look& k) {
 }
 
 void draw_glove(Sketch& s, const Look& k) {
-  s.add(capsule({0.34, 0.56}, {0.16, 0.38}, 0.12), k.c1);
+  // Cloth or leather gloves in the main colour; variant 2 is a metal gauntlet.
+  const Rgb hand = k.variant == 2 ? k.c2 : k.c1;
+  const Rgb cuff = k.variant == 2 ? k.c1 : k.c3;
+  const double cuff_top = lerp(k.u[0], 0.6, 0.7);
+  s.add(capsule({0.34, 0.56}, {0.16, 0.38}, 0.12), hand);
   for (int i = 0; i < 4; ++i) {
     const double x = 0.36 + i * 0.095;
-    s.add(capsule({x, 0.36}, {x, 0.12 + (i == 1 || i == 2 ? 0 : 0.05)}, 0.1), k.c1);
+    s.add(capsule({x, 0.36}, {x, 0.12 + (i == 1 || i == 2 ? 0 : 0.05)}, 0.1), hand);
   }
-  s.add(round_rect(0.3, 0.3, 0.7, 0.72, 0.08), k.c1);
-  s.add(round_rect(0.28, 0.68, 0.72, 0.92, 0.03), k.c3);
-  if (k.variant == 1) s.add(ellipse(0.5, 0.5, 0.08, 0.08), k.c2);
+  s.add(round_rect(0.3, 0.3, 0.7, cuff_top + 0.04, 0.08), hand);
+  s.add(round_rect(0.26, cuff_top, 0.74, 0.92, 0.03), cuff);
+  if (k.variant == 1) s.add(ellipse(0.5, 0.48, 0.09, 0.09), k.c2);
 }
 
 void draw_hammer(Sketch& s, const Look& k) {
@@ -711,13 +729,19 @@ void draw_wand(Sketch& s, const Look& k) {
 }
 
 void draw_lantern(Sketch& s, const Look& k) {
+  const double w = lerp(k.u[0], 0.17, 0.24);
+  const Rgb glow = light(k.c3, 0.3);
   s.add_with_hole(ellipse(0.5, 0.15, 0.14, 0.1), ellipse(0.5, 0.15, 0.08, 0.05), k.c2);
-  s.add(rect(0.3, 0.32, 0.7, 0.8), light(k.c1, 0.35));
-  s.add(teardrop(0.5, 0.64, 0.09, 0.42), light(k.c1, 0.75), Tone::Flat, false);
-  s.add(rect(0.28, 0.32, 0.35, 0.8), k.c2);
-  s.add(rect(0.65, 0.32, 0.72, 0.8), k.c2);
-  s.add({{0.36, 0.2}, {0.64, 0.2}, {0.76, 0.34}, {0.24, 0.34}}, k.c2);
-  s.add(round_rect(0.22, 0.78, 0.78, 0.9, 0.02), k.c2);
+  s.add(rect(0.5 - w, 0.32, 0.5 + w, 0.8), glow);
+  s.add(teardrop(0.5, 0.64, 0.09, 0.42), k.c1, Tone::Flat, false);
+  s.add(rect(0.5 - w - 0.02, 0.32, 0.5 - w + 0.05, 0.8), k.c2);
+  s.add(rect(0.5 + w - 0.05, 0.32, 0.5 + w + 0.02, 0.8), k.c2);
+  if (k.variant == 1) {
+    s.add({{0.5, 0.12}, {0.5 + w + 0.1, 0.34}, {0.5 - w - 0.1, 0.34}}, k.c2);
+  } else {
+    s.add({{0.5 - w + 0.06, 0.2}, {0.5 + w - 0.06, 0.2}, {0.5 + w + 0.06, 0.34}, {0.5 - w - 0.06, 0.34}}, k.c2);
+  }
+  s.add(round_rect(0.5 - w - 0.08, 0.78, 0.5 + w + 0.08, 0.9, 0.02), k.c2);
 }
 
 void draw_bottle(Sketch& s, const Look& k) {
