@@ -117,21 +117,6 @@ bool consistent(const FrameImage& image) {
 
 }  // namespace
 
-FrameImage crop_frame(std::vector<std::uint8_t> bgra, const Rect& crop, std::uint64_t screen_width,
-                      std::uint64_t screen_height) {
-  FrameImage image;
-  image.pixels = std::move(bgra);
-  image.screen_width = screen_width;
-  image.screen_height = screen_height;
-  image.origin_x = crop.x;
-  image.origin_y = crop.y;
-  image.width = crop.w;
-  image.height = crop.h;
-  image.bytes_per_pixel = 4;
-  image.bgr_order = true;
-  return image;
-}
-
 std::string analysis_status_line(const std::vector<std::string>& panel_kinds, std::size_t detections,
                                  std::uint64_t capture_ms, std::uint64_t scan_ms) {
   std::string kinds;

@@ -45,10 +45,6 @@ struct AnalysisState {
 // screen size of the state), or the capture layer's failure text.
 using CropReader = std::function<Result<FrameImage>(const Rect& crop)>;
 
-// Wraps packed B, G, R, A rows of the crop as the frame image the analysis reads.
-FrameImage crop_frame(std::vector<std::uint8_t> bgra, const Rect& crop, std::uint64_t screen_width,
-                      std::uint64_t screen_height);
-
 // What the analysis needs from around it.
 struct AnalysisEnvironment {
   std::function<std::uint64_t()> now_ms;  // ms since the process base instant

@@ -38,6 +38,12 @@ std::string format(const char* pattern, auto... values) {
   return buffer;
 }
 
+std::string join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const auto& part : parts) out += (out.empty() ? "" : " · ") + part;
+  return out;
+}
+
 std::string catalog_summary(const ItemCatalog& catalog) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> by_footprint;
   std::array<std::size_t, 6> by_rarity{};
@@ -45,26 +51,21 @@ std::string catalog_summary(const ItemCatalog& catalog) {
     ++by_footprint[{item.cells_w, item.cells_h}];
     ++by_rarity[item.rarity_rank];
   }
-  std::string out = format("objets : %zu\n  emprise :", catalog.size());
-  for (const auto& [size, count] : by_footprint) out += format(" %ux%u %zu ·", size.first, size.second, count);
-  out.back() = '\n';
+  std::vector<std::string> footprints;
+  for (const auto& [size, count] : by_footprint) footprints.push_back(format("%ux%u %zu", size.first, size.second, count));
   static constexpr const char* kRarityNames[] = {"Common", "Uncommon", "Epic", "Legendary", "Exotic", "sans rareté"};
-  out += "  rareté :";
-  for (std::size_t rank = 0; rank < by_rarity.size(); ++rank) out += format(" %s %zu ·", kRarityNames[rank], by_rarity[rank]);
-  out.back() = '\n';
-  return out;
+  std::vector<std::string> rarities;
+  for (std::size_t rank = 0; rank < by_rarity.size(); ++rank) rarities.push_back(format("%s %zu", kRarityNames[rank], by_rarity[rank]));
+  return format("objets : %zu\n", catalog.size()) + "  emprise : " + join(footprints) + "\n  rareté : " + join(rarities) + "\n";
 }
 
 std::string sets_summary(const std::vector<CollectionSet>& sets) {
   std::map<std::string, std::size_t> by_tier;
   for (const auto& set : sets) ++by_tier[set.code.substr(0, 1)];
+  std::vector<std::string> tiers;
+  for (const auto& [tier, count] : by_tier) tiers.push_back(format("%s %zu", tier.c_str(), count));
   std::string out = format("ensembles : %zu", sets.size());
-  if (!by_tier.empty()) {
-    out += " (";
-    for (const auto& [tier, count] : by_tier) out += format("%s %zu · ", tier.c_str(), count);
-    out.resize(out.size() - 4);  // the last " · " (the dot is two bytes)
-    out += ")";
-  }
+  if (!tiers.empty()) out += " (" + join(tiers) + ")";
   return out + "\n";
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// The scanner's one-line JSON reports.
+#include <string>
+#include <vector>
+
+#include "catalog.h"
+#include "overlay/frame_analysis.h"
+
+namespace pickwise {
+
+// file, screen size, ui_scale, every fit, every grid item with its recognition, detections.
+std::string scan_report_line(const std::string& file, std::uint64_t screen_width, std::uint64_t screen_height,
+                             const CompleteAnalysis& analysis, const ItemCatalog& catalog);
+
+// Median and worst of N complete analyses, split into fit, grid and matching (ms).
+std::string bench_report_line(const std::string& file, const std::vector<AnalysisTimings>& runs);
+
+}  // namespace pickwise
