@@ -2,8 +2,9 @@
 # Pickwise.exe over a synthetic game screen with both panels open, the way a player sees it:
 # the ready line, then the analysis line with the number of followed items; a screenshot of
 # the virtual screen with glowing frames exactly on those items in their collection colours
-# and the status badge; a second instance refused with its message box; and the tray's
-# "Quitter" ending the program with exit code 0.
+# and the status badge; the resource line of OVERLAY_DEBUG; the file an update left behind
+# deleted; a second instance refused with its message box; and the tray's "Quitter" ending
+# the program with exit code 0.
 source "$(dirname "$0")/common.sh"
 
 synth=$PICKWISE_HOST_BIN_DIR/pickwise-synth
@@ -25,17 +26,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-OVERLAY_REPLAY=$(win_path "$work/screen.png") wine_run "$PICKWISE_EXE" >"$work/out" 2>"$work/err" &
+# A copy of the program, with the old executable an update would have left beside it.
+cp "$PICKWISE_EXE" "$work/Pickwise.exe"
+echo "old build" >"$work/Pickwise.old.exe"
+
+OVERLAY_DEBUG='' OVERLAY_REPLAY=$(win_path "$work/screen.png") wine_run "$work/Pickwise.exe" >"$work/out" 2>"$work/err" &
 pickwise_pid=$!
 
 wait_for_line "$work/out" "^overlay ready, screen 1920x1080\. Collections: .* \(or the tray icon\)\.$" 90
 wait_for_line "$work/out" "^panels: " 90
-expect_line_prefix() {
-  grep -qF -- "$2" <(sed -n "$1p" "$work/out") || { cat "$work/out" >&2; fail "line $1 is not \"$2…\""; }
-}
-expect_line_prefix 1 "overlay ready, screen 1920x1080."
-expect_line_prefix 2 "panels: container, bag, collection items: $followed ("
-echo "ok: $(sed -n 2p "$work/out")"
+grep -qF "overlay ready, screen 1920x1080." <(head -n1 "$work/out") || fail "the ready line does not come first"
+analysis=$(grep -m1 '^panels: ' "$work/out")
+[[ "$analysis" == "panels: container, bag, collection items: $followed ("* ]] ||
+  fail "analysis line \"$analysis\", expected $followed followed items"
+echo "ok: $analysis"
+[[ ! -e "$work/Pickwise.old.exe" ]] || fail "Pickwise.old.exe was not deleted"
+wait_for_line "$work/out" "^cpu [0-9]+\.[0-9] %, ram [0-9]+ MB$" 10
+echo "ok: $(grep -m1 '^cpu ' "$work/out")"
 
 # The analysis posts its refresh after printing; give the repaint a moment to reach the screen.
 sleep 2
@@ -45,7 +52,7 @@ tail -2 "$work/check.txt"
 
 # A second instance: the message box, dismissed, then exit code 0.
 status=0
-wine_run "$PICKWISE_EXE" >"$work/second.out" 2>"$work/second.err" &
+wine_run "$work/Pickwise.exe" >"$work/second.out" 2>"$work/second.err" &
 second_pid=$!
 wine_run "$PICKWISE_HELPER" dismiss-box Pickwise >"$work/box.txt" || fail "no message box from the second instance"
 wait "$second_pid" || status=$?
