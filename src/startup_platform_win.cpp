@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "pack_resource.h"
@@ -107,7 +108,7 @@ const Vfs& WinStartupPlatform::install_store(Vfs store) {
 }
 
 std::span<const std::uint8_t> carried_pack() {
-  HRSRC info = FindResourceW(nullptr, MAKEINTRESOURCEW(PICKWISE_PACK_RESOURCE), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  HRSRC info = FindResourceW(nullptr, MAKEINTRESOURCEW(PICKWISE_PACK_RESOURCE), RT_RCDATA);
   if (!info) return {};
   HGLOBAL loaded = LoadResource(nullptr, info);
   const DWORD size = SizeofResource(nullptr, info);
