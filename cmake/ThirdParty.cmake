@@ -32,6 +32,7 @@ function(pw_import_static target header)
 endfunction()
 
 pw_import_static(zlib zlib.h NAMES z)
+# libwebp 1.2.4 folds its sharpyuv objects into libwebp.a: one archive is enough.
 pw_import_static(webp webp/decode.h NAMES webp DEPS Threads::Threads)
 pw_import_static(spng spng.h NAMES spng DEPS pw::zlib)
 pw_import_static(sodium sodium.h NAMES sodium)

@@ -1,0 +1,13 @@
+// Pickwise.exe: start-up with the carried pack, then the overlay until the user quits.
+#include <windows.h>
+
+#include "overlay/run_overlay.h"
+#include "startup.h"
+#include "startup_platform_win.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  pickwise::WinStartupPlatform platform;
+  return pickwise::run_startup(platform, pickwise::carried_pack(), [](pickwise::StartupHandover handover) {
+    return pickwise::run_overlay(std::move(handover));
+  });
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The low-level keyboard and mouse hooks (Windows only): every user input records its
+// time, forces the next analysis and, when frames are shown, tells the overlay once.
+#include <memory>
+
+#include "overlay/input_signals.h"
+#include "overlay/process_clock.h"
+#include "overlay/win_handles.h"
+
+namespace pickwise {
+
+// Installs WH_KEYBOARD_LL and WH_MOUSE_LL for the calling thread, which must run the
+// message loop. A hook that cannot be installed is skipped; the hooks stay until the
+// process ends. Returns how many were installed.
+int install_input_hooks(std::shared_ptr<InputSignals> signals, std::shared_ptr<const ProcessClock> clock,
+                        HWND__* window);
+
+}  // namespace pickwise

@@ -1,0 +1,34 @@
+#pragma once
+// The overlay image's shared part, drawn under the shared-state lock: the frames of the
+// followed items the filter shows, and the status line.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "overlay/overlay_pixels.h"
+#include "overlay/shared_overlay_state.h"
+#include "overlay/status_badge.h"
+
+namespace pickwise {
+
+// What covers the frames: the collections menu or the information panel.
+struct PaintModes {
+  bool menu_open = false;
+  bool info_panel_open = false;
+};
+
+// One frame per detection the filter shows, in detection order. With a filter, only the
+// detection's codes in the filter count, for showing and for the colour.
+std::vector<ItemFrame> build_item_frames(const std::vector<Detection>& detections,
+                                         const std::vector<std::string>& filter);
+
+// Clears the image; then, holding the shared lock, builds the frames, draws their glows
+// unless the menu or the panel is open or frames are hidden, and composes the status line,
+// which it returns. The updater's status is read by the caller before.
+std::string paint_frames_and_status(PixelBuffer& pixels, SharedOverlayState& shared, const PaintModes& modes,
+                                    const std::optional<std::string>& update_status);
+
+// The opaque fix-up of a box GDI drew into.
+void make_opaque(PixelBuffer& pixels, const TextBox& box);
+
+}  // namespace pickwise

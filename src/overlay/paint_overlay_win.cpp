@@ -1,0 +1,62 @@
+#include <windows.h>
+
+#include "overlay/gdi_text.h"
+#include "overlay/overlay_picture.h"
+#include "overlay/overlay_state.h"
+
+namespace pickwise {
+
+std::optional<OverlayBitmap> create_overlay_bitmap(std::int32_t width, std::int32_t height) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (!dc) return std::nullopt;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib || !bits) {
+    const DWORD error = GetLastError();
+    DeleteDC(dc);
+    SetLastError(error);
+    return std::nullopt;
+  }
+  SelectObject(dc, dib);
+  return OverlayBitmap{width, height, static_cast<std::uint32_t*>(bits), dc, dib};
+}
+
+bool present_overlay(HWND window, const OverlayBitmap& bitmap) {
+  HDC screen = GetDC(nullptr);
+  POINT destination{0, 0};
+  SIZE size{bitmap.width, bitmap.height};
+  POINT source{0, 0};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  const BOOL ok = UpdateLayeredWindow(window, screen, &destination, &size, bitmap.dc, &source, 0, &blend, ULW_ALPHA);
+  ReleaseDC(nullptr, screen);
+  return ok != FALSE;
+}
+
+void paint_overlay(OverlayState& overlay) {
+  if (!overlay.bitmap) return;
+  OverlayBitmap& bitmap = *overlay.bitmap;
+  PixelBuffer pixels{bitmap.width, bitmap.height, bitmap.pixels};
+
+  // The updater's lock is taken before, never under, the shared-state lock.
+  const std::optional<std::string> update_status = update_status_text(*overlay.updates);
+  const std::string line = paint_frames_and_status(
+      pixels, *overlay.shared, PaintModes{overlay.menu_open, overlay.info_panel_open}, update_status);
+
+  TextBox badge;
+  {
+    const auto text = open_badge_text(bitmap.dc);
+    badge = draw_status_badge(*text, line, bitmap.width);
+  }
+  make_opaque(pixels, badge);
+
+  present_overlay(overlay.window, bitmap);
+}
+
+}  // namespace pickwise

@@ -1,0 +1,92 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "overlay/overlay_messages.h"
+#include "overlay/tray.h"
+#include "overlay/tray_icon_pixels.h"
+#include "text/wide_text.h"
+
+namespace pickwise {
+
+namespace {
+
+static_assert(sizeof(NOTIFYICONDATAW) == 976, "the shell expects the full NOTIFYICONDATAW");
+
+NOTIFYICONDATAW icon_data(HWND window) {
+  NOTIFYICONDATAW data{};
+  data.cbSize = sizeof data;
+  data.hWnd = window;
+  data.uID = kTrayIconId;
+  return data;
+}
+
+void set_tip(NOTIFYICONDATAW& data, std::string_view tip) {
+  const std::wstring wide = widen(tip);
+  const std::size_t n = std::min(wide.size(), std::size(data.szTip) - 1);
+  std::wmemcpy(data.szTip, wide.data(), n);
+  data.szTip[n] = L'\0';
+}
+
+}  // namespace
+
+HICON make_tray_icon(bool update_badge) {
+  const TrayIconPixels pixels = tray_icon_pixels(update_badge);
+  HBITMAP colour = CreateBitmap(kTrayIconSize, kTrayIconSize, 1, 32, pixels.data());
+  HBITMAP mask = CreateBitmap(kTrayIconSize, kTrayIconSize, 1, 1, nullptr);
+  HICON icon = nullptr;
+  if (colour && mask) {
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    info.hbmMask = mask;
+    info.hbmColor = colour;
+    icon = CreateIconIndirect(&info);
+  }
+  if (colour) DeleteObject(colour);
+  if (mask) DeleteObject(mask);
+  return icon;
+}
+
+void add_tray_icon(HWND window, HICON icon, std::string_view tip) {
+  NOTIFYICONDATAW data = icon_data(window);
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = WM_APP_TRAY;
+  data.hIcon = icon;
+  set_tip(data, tip);
+  Shell_NotifyIconW(NIM_ADD, &data);
+}
+
+void modify_tray_icon(HWND window, HICON icon, std::string_view tip) {
+  NOTIFYICONDATAW data = icon_data(window);
+  data.uFlags = NIF_ICON | NIF_TIP;
+  data.hIcon = icon;
+  set_tip(data, tip);
+  Shell_NotifyIconW(NIM_MODIFY, &data);
+}
+
+void delete_tray_icon(HWND window) {
+  NOTIFYICONDATAW data = icon_data(window);
+  Shell_NotifyIconW(NIM_DELETE, &data);
+}
+
+void show_tray_menu(HWND window, const std::vector<TrayMenuEntry>& entries) {
+  HMENU menu = CreatePopupMenu();
+  if (!menu) return;  // nothing to show
+  for (const TrayMenuEntry& entry : entries) {
+    if (entry.separator()) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenuW(menu, MF_STRING, entry.id, widen(entry.text).c_str());
+    }
+  }
+  POINT at{0, 0};
+  if (!GetCursorPos(&at)) at = POINT{0, 0};
+  SetForegroundWindow(window);
+  TrackPopupMenu(menu, TPM_BOTTOMALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, window, nullptr);
+  PostMessageW(window, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+}
+
+}  // namespace pickwise

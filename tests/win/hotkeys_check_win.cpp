@@ -1,0 +1,49 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "overlay/hotkeys.h"
+#include "ui/hotkey_label.h"
+
+namespace pickwise {
+namespace {
+
+struct MessageWindow {
+  HWND window = CreateWindowExW(0, L"STATIC", L"hotkeys", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  ~MessageWindow() { DestroyWindow(window); }
+};
+
+// Whether another registration of the combination is refused, i.e. it is taken.
+bool taken(UINT mods, UINT vk) {
+  if (RegisterHotKey(nullptr, 0x7000, mods, vk)) {
+    UnregisterHotKey(nullptr, 0x7000);
+    return false;
+  }
+  return true;
+}
+
+TEST(HotkeysWin, RegistersEveryKeyButZeroAndDropsOldOnes) {
+  MessageWindow owner;
+  ASSERT_NE(owner.window, nullptr);
+  Hotkeys keys{{6, 'C'}, {6, 'H'}, {6, 'Q'}, {3, 0x7A /* F11 */}};
+  register_hotkeys(owner.window, keys);
+  EXPECT_TRUE(taken(MOD_CONTROL | MOD_SHIFT, 'C'));
+  EXPECT_TRUE(taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
+  EXPECT_TRUE(taken(MOD_CONTROL | MOD_ALT, 0x7A));
+  EXPECT_EQ(hotkey_label(keys.guide.mods, keys.guide.vk), "Ctrl+Alt+F11");
+
+  // The quit hotkey switched off: its old registration goes and nothing replaces it.
+  keys.quit = {6, 0};
+  keys.pick = {4, 'K'};
+  register_hotkeys(owner.window, keys);
+  EXPECT_FALSE(taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
+  EXPECT_FALSE(taken(MOD_CONTROL | MOD_SHIFT, 'C'));
+  EXPECT_TRUE(taken(MOD_SHIFT, 'K'));
+  EXPECT_EQ(hotkey_label(keys.quit.mods, keys.quit.vk), "Ctrl+Maj+aucun");
+
+  register_hotkeys(owner.window, Hotkeys{});
+  EXPECT_FALSE(taken(MOD_SHIFT, 'K'));
+}
+
+}  // namespace
+}  // namespace pickwise

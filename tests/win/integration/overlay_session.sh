@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Pickwise.exe over a synthetic game screen with both panels open, the way a player sees it:
+# the ready line, then the analysis line with the number of followed items; a screenshot of
+# the virtual screen with glowing frames exactly on those items in their collection colours
+# and the status badge; the resource line of OVERLAY_DEBUG; the file an update left behind
+# deleted; a second instance refused with its message box; and the tray's "Quitter" ending
+# the program with exit code 0.
+source "$(dirname "$0")/common.sh"
+
+synth=$PICKWISE_HOST_BIN_DIR/pickwise-synth
+check=$PICKWISE_HOST_BIN_DIR/pickwise-shotcheck
+data_args=()
+[[ -n "${PICKWISE_PACK_SOURCE:-}" ]] && data_args=(--data "$PICKWISE_PACK_SOURCE")
+"$synth" --out "$work/screen.png" --truth "$work/truth.json" --panels both --seed 7 "${data_args[@]}" >/dev/null
+followed=$("$check" --followed "$work/truth.json")
+((followed > 0)) || fail "the synthetic screen shows no followed item"
+
+# The game screen as the desktop behind the overlay; the replay source hands the same picture
+# to the analysis.
+display -window root "$work/screen.png" &
+display_pid=$!
+pickwise_pid=
+cleanup() {
+  [[ -n "$pickwise_pid" ]] && kill "$pickwise_pid" 2>/dev/null || true
+  kill "$display_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A copy of the program, with the old executable an update would have left beside it.
+cp "$PICKWISE_EXE" "$work/Pickwise.exe"
+echo "old build" >"$work/Pickwise.old.exe"
+
+OVERLAY_DEBUG='' OVERLAY_REPLAY=$(win_path "$work/screen.png") wine_run "$work/Pickwise.exe" >"$work/out" 2>"$work/err" &
+pickwise_pid=$!
+
+wait_for_line "$work/out" "^overlay ready, screen 1920x1080\. Collections: .* \(or the tray icon\)\.$" 90
+wait_for_line "$work/out" "^panels: " 90
+grep -qF "overlay ready, screen 1920x1080." <(head -n1 "$work/out") || fail "the ready line does not come first"
+analysis=$(grep -m1 '^panels: ' "$work/out")
+[[ "$analysis" == "panels: container, bag, collection items: $followed ("* ]] ||
+  fail "analysis line \"$analysis\", expected $followed followed items"
+echo "ok: $analysis"
+[[ ! -e "$work/Pickwise.old.exe" ]] || fail "Pickwise.old.exe was not deleted"
+wait_for_line "$work/out" "^cpu [0-9]+\.[0-9] %, ram [0-9]+ MB$" 10
+echo "ok: $(grep -m1 '^cpu ' "$work/out")"
+
+# The analysis posts its refresh after printing; give the repaint a moment to reach the screen.
+sleep 2
+import -window root "$work/shot.png"
+"$check" "$work/shot.png" "$work/truth.json" >"$work/check.txt" || { cat "$work/check.txt" >&2; fail "screenshot check"; }
+tail -2 "$work/check.txt"
+
+# A second instance: the message box, dismissed, then exit code 0.
+status=0
+wine_run "$work/Pickwise.exe" >"$work/second.out" 2>"$work/second.err" &
+second_pid=$!
+wine_run "$PICKWISE_HELPER" dismiss-box Pickwise >"$work/box.txt" || fail "no message box from the second instance"
+wait "$second_pid" || status=$?
+expect_exit 0 "$status" "second instance"
+expected_box=$'Pickwise est déjà lancé.\nSon icône est près de l\'horloge (clic droit pour le menu).'
+[[ "$(cat "$work/box.txt")" == "$expected_box" ]] || fail "message box text: $(cat "$work/box.txt")"
+echo "ok: second instance refused with the message box, exit code 0"
+
+# The first instance is unaffected; the tray menu's "Quitter" ends it.
+kill -0 "$pickwise_pid" 2>/dev/null || fail "the first instance ended"
+wine_run "$PICKWISE_HELPER" command 103 || fail "could not reach the overlay window"
+status=0
+wait "$pickwise_pid" || status=$?
+pickwise_pid=
+expect_exit 0 "$status" "Pickwise.exe after Quitter"
+[[ ! -s "$work/err" ]] || fail "unexpected standard error: $(cat "$work/err")"
+echo "ok: quit with exit code 0"
