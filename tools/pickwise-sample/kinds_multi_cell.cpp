@@ -185,9 +185,10 @@ void draw_decanter(Sketch& s, const Look& k) {
 // ---- wide: 2 x 1 ----
 
 void draw_bow(Sketch& s, const Look& k) {
-  const double w = lerp(k.u[0], 0.09, 0.12);
-  const double y = 0.74;
-  s.add(stroke({{0.12, y}, {1.88, y}}, 0.025), light(material::paper, 0.4), Tone::Flat, false);
+  // Limbs bold enough to survive the scale-down to 38 pixels per cell.
+  const double w = lerp(k.u[0], 0.14, 0.17);
+  const double y = 0.76;
+  s.add(stroke({{0.12, y}, {1.88, y}}, 0.045), light(material::paper, 0.4), Tone::Flat, false);
   s.add(stroke(bezier({0.12, y}, {1.0, -0.3}, {1.88, y}, 28), w), k.c1);
   if (k.variant == 1) {
     s.add(stroke(bezier({0.12, y}, {0.0, 0.72}, {0.04, 0.58}, 6), w * 0.9, true), k.c1);

@@ -44,7 +44,7 @@ struct Part {
 struct Drawing {
   double units_w = 1, units_h = 1;
   std::vector<Part> parts;
-  Rgb ink{34, 24, 18};           // outline colour
+  Rgb ink{34, 24, 18};           // outline colour, tinted by each part's own colour
   double outline_width = 0.042;  // in units
 };
 
