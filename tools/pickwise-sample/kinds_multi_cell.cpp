@@ -3,6 +3,7 @@
 // vertical edge on its middle low in the square, nor a hard horizontal one across the
 // middle of a two-high item; the outlines here keep clear of those lines.
 #include <cmath>
+#include <vector>
 
 #include "det_math.h"
 #include "kinds.h"
@@ -188,14 +189,20 @@ void draw_bow(Sketch& s, const Look& k) {
   // Limbs bold enough to survive the scale-down to 38 pixels per cell.
   const double w = lerp(k.u[0], 0.14, 0.17);
   const double y = 0.76;
-  s.add(stroke({{0.12, y}, {1.88, y}}, 0.045), light(material::paper, 0.4), Tone::Flat, false);
-  s.add(stroke(bezier({0.12, y}, {1.0, -0.3}, {1.88, y}, 28), w), k.c1);
+  s.add(stroke({{0.2, y}, {1.8, y}}, 0.045), light(material::paper, 0.4), Tone::Flat, false);
+  const std::vector<Vec2> limb = bezier({0.2, y}, {1.0, -0.3}, {1.8, y}, 28);
+  s.add(stroke(limb, w), k.c1);
+  // Tipped limbs: the outer third of each in the accent colour, a bold mark at 38 px.
+  if (k.u[2] < 0.5) {
+    s.add(stroke(std::vector<Vec2>(limb.begin(), limb.begin() + 9), w), k.c3);
+    s.add(stroke(std::vector<Vec2>(limb.end() - 9, limb.end()), w), k.c3);
+  }
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.12, y}, {0.0, 0.72}, {0.04, 0.58}, 6), w * 0.9, true), k.c1);
-    s.add(stroke(bezier({1.88, y}, {2.0, 0.72}, {1.96, 0.58}, 6), w * 0.9, true), k.c1);
+    s.add(stroke(bezier({0.2, y}, {0.08, 0.76}, {0.12, 0.6}, 6), w * 0.9, true), k.c1);
+    s.add(stroke(bezier({1.8, y}, {1.92, 0.76}, {1.88, 0.6}, 6), w * 0.9, true), k.c1);
   } else {
-    s.add(ellipse(0.12, y, 0.06, 0.06), k.c3);
-    s.add(ellipse(1.88, y, 0.06, 0.06), k.c3);
+    s.add(ellipse(0.2, y, 0.07, 0.07), k.c3);
+    s.add(ellipse(1.8, y, 0.07, 0.07), k.c3);
   }
   s.add(round_rect(0.88, 0.14, 1.12 + 0.04 * k.u[1], 0.36, 0.04), k.c3);
 }
@@ -307,8 +314,8 @@ void draw_cuirass(Sketch& s, const Look& k) {
 void draw_greathelm(Sketch& s, const Look& k) {
   if (k.variant == 0) s.add(ellipse(1.0, 0.24, 0.5, 0.18), k.c1);
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.46, 0.7}, {0.06, 0.6}, {0.14, 0.1}, 14), 0.18, true), k.c3);
-    s.add(stroke(bezier({1.54, 0.7}, {1.94, 0.6}, {1.86, 0.1}, 14), 0.18, true), k.c3);
+    s.add(stroke(bezier({0.46, 0.72}, {0.1, 0.64}, {0.2, 0.3}, 14), 0.16, true), k.c3);
+    s.add(stroke(bezier({1.54, 0.72}, {1.9, 0.64}, {1.8, 0.3}, 14), 0.16, true), k.c3);
   }
   const double w = lerp(k.u[0], 0.66, 0.74);
   s.add(mirrored({{1.0, 0.3}, {1.0 + w * 0.6, 0.34}, {1.0 + w * 0.9, 0.5}, {1.0 + w, 0.8}, {1.0 + w, 1.5},

@@ -322,8 +322,8 @@ void draw_helmet(Sketch& s, const Look& k) {
   const double w = lerp(k.u[0], 0.3, 0.34);
   if (k.variant == 0) s.add(rotated(ellipse(0.5, 0.12, 0.22, 0.09), -0.2, {0.5, 0.12}), k.c1);
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.28, 0.4}, {0.04, 0.34}, {0.08, 0.1}, 12), 0.1, true), material::bone);
-    s.add(stroke(bezier({0.72, 0.4}, {0.96, 0.34}, {0.92, 0.1}, 12), 0.1, true), material::bone);
+    s.add(stroke(bezier({0.28, 0.42}, {0.06, 0.36}, {0.1, 0.2}, 12), 0.1, true), material::bone);
+    s.add(stroke(bezier({0.72, 0.42}, {0.94, 0.36}, {0.9, 0.2}, 12), 0.1, true), material::bone);
   }
   if (k.variant == 2) s.add({{0.46, 0.22}, {0.54, 0.22}, {0.64, 0.06}, {0.36, 0.06}}, k.c1);
   std::vector<Vec2> half{{0.5, 0.16}, {0.5 + w * 0.45, 0.19}, {0.5 + w * 0.82, 0.3}, {0.5 + w, 0.48}, {0.5 + w, 0.86},
@@ -347,8 +347,8 @@ void draw_skull(Sketch& s, const Look& k) {
   Rgb bone = mix(k.c2, k.c1, lerp(k.u[0], 0.0, 0.3));
   if (k.variant == 2) bone = light(k.c1, 0.25);
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.24, 0.36}, {0.03, 0.3}, {0.1, 0.08}, 12), 0.1, true), k.c3);
-    s.add(stroke(bezier({0.76, 0.36}, {0.97, 0.3}, {0.9, 0.08}, 12), 0.1, true), k.c3);
+    s.add(stroke(bezier({0.24, 0.38}, {0.05, 0.32}, {0.12, 0.18}, 12), 0.1, true), k.c3);
+    s.add(stroke(bezier({0.76, 0.38}, {0.95, 0.32}, {0.88, 0.18}, 12), 0.1, true), k.c3);
   }
   s.add(round_rect(0.32, 0.55, 0.68, 0.86, 0.07), bone);
   s.add(ellipse(0.5, 0.42, 0.32, 0.3), bone);

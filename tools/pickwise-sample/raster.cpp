@@ -159,6 +159,29 @@ Polygon offset_polygon(const Polygon& poly, double d) {
   return out;
 }
 
+void fit_inside(Drawing& drawing, double margin) {
+  const double cx = drawing.units_w / 2, cy = drawing.units_h / 2;
+  double need = 1.0;
+  for (const Part& part : drawing.parts) {
+    // Only a sharp corner's mitre reaches further; its few pixels may touch the edge.
+    const double grow = part.outlined ? drawing.outline_width : 0.0;
+    for (const Polygon& c : part.shape.contours) {
+      for (const Vec2& v : c) {
+        // The outline does not shrink with the shape, so it comes off the room first.
+        const double dx = std::abs(v.x - cx), dy = std::abs(v.y - cy);
+        if (dx > 1e-9) need = std::min(need, (cx - margin - grow) / dx);
+        if (dy > 1e-9) need = std::min(need, (cy - margin - grow) / dy);
+      }
+    }
+  }
+  if (need >= 1.0) return;
+  for (Part& part : drawing.parts) {
+    for (Polygon& c : part.shape.contours) {
+      for (Vec2& v : c) v = {cx + (v.x - cx) * need, cy + (v.y - cy) * need};
+    }
+  }
+}
+
 RgbaImage render(const Drawing& drawing, double px_per_unit) {
   Canvas cv;
   cv.w = std::max(1, static_cast<int>(std::floor(drawing.units_w * px_per_unit + 0.5)));

@@ -52,6 +52,10 @@ struct Drawing {
 // (rounded) and straight-alpha RGBA.
 RgbaImage render(const Drawing& drawing, double px_per_unit);
 
+// Shrinks the drawing about its box's centre, if needed, so that everything, outlines
+// included, keeps `margin` units away from the edges: no shape gets cut by the border.
+void fit_inside(Drawing& drawing, double margin);
+
 // The contour pushed outwards by d (inwards when d < 0), mitred, long mitres cut short.
 Polygon offset_polygon(const Polygon& poly, double d);
 
