@@ -1,11 +1,11 @@
 // The generated sample data folder: what the other tests, the benchmarks and the
 // demos rely on, and that a second run writes the same bytes.
+#include <gtest/gtest.h>
 #include <webp/decode.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -243,8 +243,8 @@ std::map<std::string, std::string> folder_bytes(const fs::path& dir) {
 
 TEST(SampleGenerator, SecondRunWritesTheSameBytes) {
   // Named after the build, so that two build trees on one machine keep apart.
-  const fs::path out =
-      fs::temp_directory_path() / ("pickwise-sample-test-" + std::to_string(std::hash<std::string>{}(kSample.string())));
+  const fs::path out = fs::temp_directory_path() /
+                       ("pickwise-sample-test-" + std::to_string(std::hash<std::string>{}(kSample.string())));
   fs::remove_all(out);
   fs::create_directories(out / "icons");
   std::ofstream(out / "icons" / "stale.webp") << "left by an older run";

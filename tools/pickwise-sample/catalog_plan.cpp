@@ -17,19 +17,19 @@ constexpr int kStubbornTries = 64;  // for an item whose every look so far had a
 
 std::string kind_type(std::string_view kind) {
   static const std::map<std::string_view, const char*> types = {
-      {"longsword", "Weapon"}, {"dagger", "Weapon"},     {"staff", "Weapon"},      {"spear", "Weapon"},
-      {"greataxe", "Weapon"},  {"bow", "Weapon"},        {"crossbow", "Weapon"},   {"musket", "Weapon"},
-      {"katana", "Weapon"},    {"hammer", "Weapon"},     {"wand", "Weapon"},       {"helmet", "Armor"},
-      {"boot", "Armor"},       {"buckler", "Armor"},     {"glove", "Armor"},       {"shield", "Armor"},
-      {"cuirass", "Armor"},    {"greathelm", "Armor"},   {"potion", "Consumable"}, {"bottle", "Consumable"},
-      {"decanter", "Consumable"}, {"fruit", "Food"},     {"mushroom", "Food"},     {"fish", "Food"},
-      {"drumstick", "Food"},   {"bread", "Food"},        {"bigfish", "Food"},      {"egg", "Food"},
-      {"gem", "Material"},     {"ore", "Material"},      {"ingot", "Material"},    {"crystal", "Material"},
-      {"herb", "Material"},    {"flower", "Material"},   {"feather", "Material"},  {"bone", "Material"},
-      {"fang", "Material"},    {"shell", "Material"},    {"log", "Material"},      {"ring", "Jewelry"},
-      {"amulet", "Jewelry"},   {"crown", "Jewelry"},     {"key", "Key"},           {"coin", "Currency"},
-      {"scroll", "Document"},  {"book", "Document"},     {"map", "Document"},      {"tome", "Document"},
-      {"lantern", "Tool"},     {"candle", "Tool"},       {"torch", "Tool"},        {"spyglass", "Tool"},
+      {"longsword", "Weapon"},    {"dagger", "Weapon"},   {"staff", "Weapon"},      {"spear", "Weapon"},
+      {"greataxe", "Weapon"},     {"bow", "Weapon"},      {"crossbow", "Weapon"},   {"musket", "Weapon"},
+      {"katana", "Weapon"},       {"hammer", "Weapon"},   {"wand", "Weapon"},       {"helmet", "Armor"},
+      {"boot", "Armor"},          {"buckler", "Armor"},   {"glove", "Armor"},       {"shield", "Armor"},
+      {"cuirass", "Armor"},       {"greathelm", "Armor"}, {"potion", "Consumable"}, {"bottle", "Consumable"},
+      {"decanter", "Consumable"}, {"fruit", "Food"},      {"mushroom", "Food"},     {"fish", "Food"},
+      {"drumstick", "Food"},      {"bread", "Food"},      {"bigfish", "Food"},      {"egg", "Food"},
+      {"gem", "Material"},        {"ore", "Material"},    {"ingot", "Material"},    {"crystal", "Material"},
+      {"herb", "Material"},       {"flower", "Material"}, {"feather", "Material"},  {"bone", "Material"},
+      {"fang", "Material"},       {"shell", "Material"},  {"log", "Material"},      {"ring", "Jewelry"},
+      {"amulet", "Jewelry"},      {"crown", "Jewelry"},   {"key", "Key"},           {"coin", "Currency"},
+      {"scroll", "Document"},     {"book", "Document"},   {"map", "Document"},      {"tome", "Document"},
+      {"lantern", "Tool"},        {"candle", "Tool"},     {"torch", "Tool"},        {"spyglass", "Tool"},
       {"cauldron", "Tool"},
   };
   const auto it = types.find(kind);
@@ -177,10 +177,7 @@ void place_random_items(std::uint64_t seed, CatalogPlan& plan, IconScreen& scree
     item.look = distinct_look(kind, rng, screen, plan);
     ScreenedIcon icon = screened(draw_look(kind, item.look));
     const double closest = screen.closest(icon);
-    if (closest >= kSimilarityLimit) {
-      ++plan.unresolved;
-      ++plan.unresolved_by_kind[kind.key];
-    }
+    if (closest >= kSimilarityLimit) ++plan.unresolved;
     plan.closest = std::max(plan.closest, closest);
     screen.accept(std::move(icon));
     items.push_back(std::move(item));
