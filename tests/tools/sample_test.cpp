@@ -1,11 +1,11 @@
 // The generated sample data folder: what the other tests, the benchmarks and the
 // demos rely on, and that a second run writes the same bytes.
+#include <gtest/gtest.h>
 #include <webp/decode.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -147,6 +147,7 @@ TEST_F(SampleData, CollectionSetsSpanTiersFootprintsAndOddEntries) {
   std::map<std::string, const Item*> by_stem;
   for (const Item& item : *items_) by_stem[stem_of(item.icon)] = &item;
   std::set<std::string> tiers;
+  std::set<std::pair<int, int>> footprints;
   std::map<std::string, int> codes, sets_of_id;
   int leading_spaces = 0, unknown_ids = 0, collectible = 0, other = 0;
   for (const Json& set : sets) {
@@ -165,6 +166,11 @@ TEST_F(SampleData, CollectionSetsSpanTiersFootprintsAndOddEntries) {
         continue;
       }
       (it->second->type == "Collectible" ? collectible : other) += 1;
+      const std::string bytes = read_text(kSample / "icons" / (id + ".webp"));
+      int w = 0, h = 0;
+      if (WebPGetInfo(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &w, &h)) {
+        footprints.insert({w / 124, h / 124});
+      }
     }
   }
   EXPECT_EQ(tiers, (std::set<std::string>{"Additionnelle", "Basique", "Spéciale", "Unique"}));
@@ -173,6 +179,7 @@ TEST_F(SampleData, CollectionSetsSpanTiersFootprintsAndOddEntries) {
   EXPECT_EQ(shared_codes, 1) << "one deliberate pair of sets shares a code";
   EXPECT_EQ(codes.count("UCouronne"), 1u);
   EXPECT_EQ(leading_spaces, 1);
+  EXPECT_EQ(footprints.size(), 4u);
   EXPECT_GT(unknown_ids, 0);
   EXPECT_GT(collectible, other);
   EXPECT_GT(other, 0);
@@ -236,8 +243,8 @@ std::map<std::string, std::string> folder_bytes(const fs::path& dir) {
 
 TEST(SampleGenerator, SecondRunWritesTheSameBytes) {
   // Named after the build, so that two build trees on one machine keep apart.
-  const fs::path out =
-      fs::temp_directory_path() / ("pickwise-sample-test-" + std::to_string(std::hash<std::string>{}(kSample.string())));
+  const fs::path out = fs::temp_directory_path() /
+                       ("pickwise-sample-test-" + std::to_string(std::hash<std::string>{}(kSample.string())));
   fs::remove_all(out);
   fs::create_directories(out / "icons");
   std::ofstream(out / "icons" / "stale.webp") << "left by an older run";

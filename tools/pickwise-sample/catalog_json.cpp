@@ -19,7 +19,8 @@ void put_optional(Json& obj, const char* key, const OptionalText& t) {
 Json record(const PlannedItem& item) {
   if (item.form == RecordForm::Positional) {
     // Every member given: rarity and type have no default in the positional form.
-    return Json::array({item.slug, item.name, optional_value(item.rarity), optional_value(item.type), item.stem + ".webp"});
+    return Json::array(
+        {item.slug, item.name, optional_value(item.rarity), optional_value(item.type), item.stem + ".webp"});
   }
   Json obj = Json::object();
   if (item.form == RecordForm::ObjectExtras && item.value % 3 == 0) {

@@ -17,19 +17,19 @@ constexpr int kStubbornTries = 64;  // for an item whose every look so far had a
 
 std::string kind_type(std::string_view kind) {
   static const std::map<std::string_view, const char*> types = {
-      {"longsword", "Weapon"}, {"dagger", "Weapon"},     {"staff", "Weapon"},      {"spear", "Weapon"},
-      {"greataxe", "Weapon"},  {"bow", "Weapon"},        {"crossbow", "Weapon"},   {"musket", "Weapon"},
-      {"katana", "Weapon"},    {"hammer", "Weapon"},     {"wand", "Weapon"},       {"helmet", "Armor"},
-      {"boot", "Armor"},       {"buckler", "Armor"},     {"glove", "Armor"},       {"shield", "Armor"},
-      {"cuirass", "Armor"},    {"greathelm", "Armor"},   {"potion", "Consumable"}, {"bottle", "Consumable"},
-      {"decanter", "Consumable"}, {"fruit", "Food"},     {"mushroom", "Food"},     {"fish", "Food"},
-      {"drumstick", "Food"},   {"bread", "Food"},        {"bigfish", "Food"},      {"egg", "Food"},
-      {"gem", "Material"},     {"ore", "Material"},      {"ingot", "Material"},    {"crystal", "Material"},
-      {"herb", "Material"},    {"flower", "Material"},   {"feather", "Material"},  {"bone", "Material"},
-      {"fang", "Material"},    {"shell", "Material"},    {"log", "Material"},      {"ring", "Jewelry"},
-      {"amulet", "Jewelry"},   {"crown", "Jewelry"},     {"key", "Key"},           {"coin", "Currency"},
-      {"scroll", "Document"},  {"book", "Document"},     {"map", "Document"},      {"tome", "Document"},
-      {"lantern", "Tool"},     {"candle", "Tool"},       {"torch", "Tool"},        {"spyglass", "Tool"},
+      {"longsword", "Weapon"},    {"dagger", "Weapon"},   {"staff", "Weapon"},      {"spear", "Weapon"},
+      {"greataxe", "Weapon"},     {"bow", "Weapon"},      {"crossbow", "Weapon"},   {"musket", "Weapon"},
+      {"katana", "Weapon"},       {"hammer", "Weapon"},   {"wand", "Weapon"},       {"helmet", "Armor"},
+      {"boot", "Armor"},          {"buckler", "Armor"},   {"glove", "Armor"},       {"shield", "Armor"},
+      {"cuirass", "Armor"},       {"greathelm", "Armor"}, {"potion", "Consumable"}, {"bottle", "Consumable"},
+      {"decanter", "Consumable"}, {"fruit", "Food"},      {"mushroom", "Food"},     {"fish", "Food"},
+      {"drumstick", "Food"},      {"bread", "Food"},      {"bigfish", "Food"},      {"egg", "Food"},
+      {"gem", "Material"},        {"ore", "Material"},    {"ingot", "Material"},    {"crystal", "Material"},
+      {"herb", "Material"},       {"flower", "Material"}, {"feather", "Material"},  {"bone", "Material"},
+      {"fang", "Material"},       {"shell", "Material"},  {"log", "Material"},      {"ring", "Jewelry"},
+      {"amulet", "Jewelry"},      {"crown", "Jewelry"},   {"key", "Key"},           {"coin", "Currency"},
+      {"scroll", "Document"},     {"book", "Document"},   {"map", "Document"},      {"tome", "Document"},
+      {"lantern", "Tool"},        {"candle", "Tool"},     {"torch", "Tool"},        {"spyglass", "Tool"},
       {"cauldron", "Tool"},
   };
   const auto it = types.find(kind);
@@ -116,14 +116,8 @@ bool splits(const Kind& kind, const Drawing& drawing) {
   return splits_on_middle(render(drawing, kMatchPixelsPerCell), kind.cells_w, kind.cells_h);
 }
 
-}  // namespace
-
-CatalogPlan plan_catalog(std::uint64_t seed) {
-  CatalogPlan plan;
-  IconScreen screen;
-  std::vector<PlannedItem> items;
-
-  // Designed families first: they are fixed, the random looks make way for them.
+// The designed families go first: they are fixed, the random looks make way for them.
+void place_families(CatalogPlan& plan, IconScreen& screen, std::vector<PlannedItem>& items) {
   for (const Family& family : designed_families()) {
     const Kind& kind = kind_named(family.kind);
     for (const FamilyMember& m : family.members) {
@@ -141,8 +135,33 @@ CatalogPlan plan_catalog(std::uint64_t seed) {
       items.push_back(std::move(item));
     }
   }
+}
 
-  // Then the random items, kinds interleaved.
+// A look for one more item of the kind that is not a twin of an icon already placed.
+Look distinct_look(const Kind& kind, Rng& rng, const IconScreen& screen, CatalogPlan& plan) {
+  Look best_look;
+  double best_score = 1e9;
+  for (int attempt = 0; attempt < kStubbornTries; ++attempt) {
+    const Look look = random_look(kind, rng);
+    const Drawing drawing = draw_look(kind, look);
+    // A split icon is worse than any look-alike. The first tries stop at the first
+    // twin found; after them every try is measured fully and the least close wins.
+    const bool stubborn = attempt >= kLookTries;
+    const double score =
+        splits(kind, drawing) ? 2.0 : screen.closest(screened(drawing), stubborn ? 2.0 : kSimilarityLimit);
+    if (score < kSimilarityLimit) return look;
+    ++plan.rerolled_looks;
+    if (stubborn && score < best_score) {
+      best_score = score;
+      best_look = look;
+    }
+  }
+  if (best_score >= 2.0) ++plan.split_icons;
+  return best_look;
+}
+
+// The random items, kinds interleaved, each screened against everything before it.
+void place_random_items(std::uint64_t seed, CatalogPlan& plan, IconScreen& screen, std::vector<PlannedItem>& items) {
   std::vector<const Kind*> order;
   for (const Kind& kind : all_kinds()) {
     for (int i = 0; i < kind.weight; ++i) order.push_back(&kind);
@@ -153,45 +172,20 @@ CatalogPlan plan_catalog(std::uint64_t seed) {
   for (std::size_t n = 0; n < order.size(); ++n) {
     const Kind& kind = *order[n];
     Rng rng(mix_seed(seed, 2, n));
-    Look best_look;
-    double best_score = 1e9;
-    for (int attempt = 0; attempt < kStubbornTries; ++attempt) {
-      const Look look = random_look(kind, rng);
-      const Drawing drawing = draw_look(kind, look);
-      // A split icon is worse than any look-alike. The first tries stop at the first
-      // twin found; after them every try is measured fully and the least close wins.
-      const bool stubborn = attempt >= kLookTries;
-      const double score =
-          splits(kind, drawing) ? 2.0 : screen.closest(screened(drawing), stubborn ? 2.0 : kSimilarityLimit);
-      if (score < kSimilarityLimit) {
-        best_look = look;
-        best_score = score;
-        break;
-      }
-      ++plan.rerolled_looks;
-      if (stubborn && score < best_score) {
-        best_score = score;
-        best_look = look;
-      }
-    }
-    ScreenedIcon icon = screened(draw_look(kind, best_look));
-    const double closest = screen.closest(icon);
-    if (best_score >= 2.0) ++plan.split_icons;
-    if (closest >= kSimilarityLimit) {
-      ++plan.unresolved;
-      ++plan.unresolved_by_kind[kind.key];
-    }
-    plan.closest = std::max(plan.closest, closest);
-    screen.accept(std::move(icon));
     PlannedItem item;
     item.kind = &kind;
-    item.look = best_look;
+    item.look = distinct_look(kind, rng, screen, plan);
+    ScreenedIcon icon = screened(draw_look(kind, item.look));
+    const double closest = screen.closest(icon);
+    if (closest >= kSimilarityLimit) ++plan.unresolved;
+    plan.closest = std::max(plan.closest, closest);
+    screen.accept(std::move(icon));
     items.push_back(std::move(item));
   }
+}
 
-  // File order mixes everything; names, records and stems follow it.
-  Rng rng(mix_seed(seed, 3));
-  for (std::size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[rng.below(i)]);
+// Names, rarities, types, slugs, stems and record forms, in file order.
+void fill_records(std::vector<PlannedItem>& items, Rng& rng) {
   std::set<std::string> names, slugs;
   std::map<std::string_view, int> per_kind;
   for (PlannedItem& item : items) {
@@ -217,17 +211,36 @@ CatalogPlan plan_catalog(std::uint64_t seed) {
     item.form = f < 0.012 ? RecordForm::Positional : f < 0.07 ? RecordForm::ObjectExtras : RecordForm::Object;
     item.value = static_cast<std::uint32_t>(5 + rng.below(5000));
   }
-  // Two items share the slug of another (the game lists some objects twice).
-  for (int d = 0; d < 2; ++d) {
-    PlannedItem& from = items[100 + d * 500];
-    for (std::size_t j = 101 + d * 500; j < items.size(); ++j) {
-      if (items[j].kind == from.kind && items[j].family.empty()) {
-        items[j].slug = from.slug;
-        items[j].name = from.name;
+}
+
+// Two items take the slug and name of an earlier one of their kind: the game lists
+// some objects twice, with two icons.
+void share_two_slugs(std::vector<PlannedItem>& items) {
+  for (std::size_t from : {std::size_t{100}, std::size_t{600}}) {
+    if (from >= items.size()) continue;
+    for (std::size_t j = from + 1; j < items.size(); ++j) {
+      if (items[j].kind == items[from].kind && items[j].family.empty()) {
+        items[j].slug = items[from].slug;
+        items[j].name = items[from].name;
         break;
       }
     }
   }
+}
+
+}  // namespace
+
+CatalogPlan plan_catalog(std::uint64_t seed) {
+  CatalogPlan plan;
+  IconScreen screen;
+  std::vector<PlannedItem> items;
+  place_families(plan, screen, items);
+  place_random_items(seed, plan, screen, items);
+  // File order mixes everything; names, records and stems follow it.
+  Rng rng(mix_seed(seed, 3));
+  for (std::size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[rng.below(i)]);
+  fill_records(items, rng);
+  share_two_slugs(items);
   plan.items = std::move(items);
   return plan;
 }

@@ -2,8 +2,8 @@
 // The sample catalog before anything is written: every item's record fields, its
 // kind and look, chosen so that no two icons of one footprint look alike.
 #include <cstdint>
-#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kinds.h"
@@ -17,9 +17,9 @@ struct OptionalText {
 };
 
 enum class RecordForm {
-  Object,         // named members
-  ObjectExtras,   // named members plus members the reader ignores
-  Positional,     // [slug, name, rarity, type, icon]
+  Object,        // named members
+  ObjectExtras,  // named members plus members the reader ignores
+  Positional,    // [slug, name, rarity, type, icon]
 };
 
 struct PlannedItem {
@@ -39,8 +39,7 @@ struct CatalogPlan {
   std::vector<PlannedItem> items;  // in file order
   int rerolled_looks = 0;          // looks drawn again because too close to another icon
   int unresolved = 0;              // items left closer than the limit after every try
-  std::map<std::string_view, int> unresolved_by_kind;
-  int split_icons = 0;              // multi-cell icons left with an edge on their middle
+  int split_icons = 0;             // multi-cell icons left with an edge on their middle
   double closest = -1;             // highest similarity between two icons of one footprint
 };
 

@@ -45,20 +45,23 @@ IconSignature::IconSignature(const RgbaImage& small)
 double IconSignature::correlate_mask_with(const IconSignature& screen) const {
   const std::size_t n = mask_.size();
   if (n < 20 || mask_norm_ <= 0) return -1;
-  double dot = 0, s1 = 0, s2 = 0;
+  // One sum per channel keeps the additions independent (and their order fixed).
+  double dot[3] = {0, 0, 0}, s1[3] = {0, 0, 0}, s2[3] = {0, 0, 0};
   const float* mv = mask_values_.data();
+  const float* sv = screen.screen_.data();
   for (std::size_t i = 0; i < n; ++i) {
-    const float* p = &screen.screen_[static_cast<std::size_t>(mask_[i])];
+    const float* p = sv + mask_[i];
     for (int c = 0; c < 3; ++c) {
       const double v = p[c];
-      dot += mv[i * 3 + c] * v;
-      s1 += v;
-      s2 += v * v;
+      dot[c] += mv[i * 3 + c] * v;
+      s1[c] += v;
+      s2[c] += v * v;
     }
   }
-  const double var = s2 - s1 * s1 / static_cast<double>(3 * n);
+  const double sum1 = s1[0] + s1[1] + s1[2];
+  const double var = (s2[0] + s2[1] + s2[2]) - sum1 * sum1 / static_cast<double>(3 * n);
   if (var <= 0) return -1;
-  return dot / (std::sqrt(var) * mask_norm_);
+  return (dot[0] + dot[1] + dot[2]) / (std::sqrt(var) * mask_norm_);
 }
 
 double IconSignature::similarity(const IconSignature& other) const {

@@ -27,9 +27,9 @@ class IconSignature {
   double correlate_mask_with(const IconSignature& screen) const;
 
   int w_ = 0, h_ = 0;
-  std::vector<float> screen_;      // RGB over the slot colour, 3 per pixel
-  std::vector<int> mask_;          // offsets into screen_ of the opaque pixels
-  std::vector<float> mask_values_; // their RGB minus the common mean
+  std::vector<float> screen_;       // RGB over the slot colour, 3 per pixel
+  std::vector<int> mask_;           // offsets into screen_ of the opaque pixels
+  std::vector<float> mask_values_;  // their RGB minus the common mean
   double mask_norm_ = 0;
 };
 

@@ -13,9 +13,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json block(std::string_view kind, std::string text) {
-  return Json{{"k", kind}, {"t", std::move(text)}};
-}
+Json block(std::string_view kind, std::string text) { return Json{{"k", kind}, {"t", std::move(text)}}; }
 
 Json block(std::string_view kind, std::string text, std::string img) {
   return Json{{"k", kind}, {"t", std::move(text)}, {"img", std::move(img)}};
@@ -67,9 +65,9 @@ std::string french_number(int v) {
 
 std::string_view type_group(const OptionalText& type) {
   static const std::map<std::string_view, std::string_view> groups = {
-      {"Weapon", "Armes"},     {"Armor", "Armures"},     {"Consumable", "Consommables"}, {"Food", "Nourriture"},
-      {"Material", "Matériaux"}, {"Jewelry", "Bijoux"},  {"Document", "Documents"},      {"Tool", "Outils"},
-      {"Key", "Clés"},         {"Currency", "Monnaies"}, {"Collectible", "Curiosités"},  {"Trinket", "Curiosités"},
+      {"Weapon", "Armes"},       {"Armor", "Armures"},     {"Consumable", "Consommables"}, {"Food", "Nourriture"},
+      {"Material", "Matériaux"}, {"Jewelry", "Bijoux"},    {"Document", "Documents"},      {"Tool", "Outils"},
+      {"Key", "Clés"},           {"Currency", "Monnaies"}, {"Collectible", "Curiosités"},  {"Trinket", "Curiosités"},
   };
   if (type.state != OptionalText::State::Text) return "Divers";
   const auto it = groups.find(type.text);
@@ -78,18 +76,26 @@ std::string_view type_group(const OptionalText& type) {
 
 std::string_view type_label(std::string_view group) {
   static const std::map<std::string_view, std::string_view> labels = {
-      {"Armes", "Arme"},         {"Armures", "Armure"},       {"Consommables", "Consommable"},
-      {"Nourriture", "Nourriture"}, {"Matériaux", "Matériau"}, {"Bijoux", "Bijou"},
-      {"Documents", "Document"}, {"Outils", "Outil"},         {"Clés", "Clé"},
-      {"Monnaies", "Monnaie"},   {"Curiosités", "Objet de collection"}, {"Divers", "Divers"},
+      {"Armes", "Arme"},
+      {"Armures", "Armure"},
+      {"Consommables", "Consommable"},
+      {"Nourriture", "Nourriture"},
+      {"Matériaux", "Matériau"},
+      {"Bijoux", "Bijou"},
+      {"Documents", "Document"},
+      {"Outils", "Outil"},
+      {"Clés", "Clé"},
+      {"Monnaies", "Monnaie"},
+      {"Curiosités", "Objet de collection"},
+      {"Divers", "Divers"},
   };
   const auto it = labels.find(group);
   return it == labels.end() ? group : it->second;
 }
 
-constexpr const char* kPlaces[] = {"Port-Brume", "les Monts d'Argent", "la forêt de Sylve", "Vasefonde",
-                                   "la citadelle d'Âpremont", "les Grottes chantantes", "Brumeval",
-                                   "l'Abbaye des Trois Tours"};
+constexpr const char* kPlaces[] = {"Port-Brume", "les Monts d'Argent",      "la forêt de Sylve",
+                                   "Vasefonde",  "la citadelle d'Âpremont", "les Grottes chantantes",
+                                   "Brumeval",   "l'Abbaye des Trois Tours"};
 constexpr const char* kSources[] = {
     "Se trouve dans les coffres des ruines englouties.",
     "Vendu par Maëlle, la marchande ambulante, les jours de marché.",
@@ -183,9 +189,12 @@ void add_places(Json& sections, IconBook& icons, Rng& rng, int& pages) {
       {"", "Bibliothèque d'Âpremont", "book", hue::blue},
   };
   static const char* const features[] = {
-      "Un forgeron y répare l'équipement pour quelques pièces.", "Point de voyage rapide au centre du lieu.",
-      "Coffres cachés derrière la cascade.", "Les gardes ferment les portes à la nuit tombée.",
-      "Un marchand y vend des cartes et des torches.", "Les ruines abritent des squelettes la nuit.",
+      "Un forgeron y répare l'équipement pour quelques pièces.",
+      "Point de voyage rapide au centre du lieu.",
+      "Coffres cachés derrière la cascade.",
+      "Les gardes ferment les portes à la nuit tombée.",
+      "Un marchand y vend des cartes et des torches.",
+      "Les ruines abritent des squelettes la nuit.",
   };
   Json list = Json::array();
   int n = 0;
@@ -195,8 +204,8 @@ void add_places(Json& sections, IconBook& icons, Rng& rng, int& pages) {
     if (*p.region) blocks.push_back(block("kv", std::string("Région: ") + p.region));
     const int level = 5 + static_cast<int>(rng.below(40));
     blocks.push_back(block("kv", "Niveau conseillé: " + std::to_string(level) + "–" + std::to_string(level + 6)));
-    blocks.push_back(block("p", std::string(p.name) + " est un lieu que les voyageurs évitent rarement : " +
-                                    pick(rng, kDescriptions)));
+    blocks.push_back(block(
+        "p", std::string(p.name) + " est un lieu que les voyageurs évitent rarement : " + pick(rng, kDescriptions)));
     blocks.push_back(block("s", "À voir"));
     for (int i = 0; i < 2 + n % 3; ++i) blocks.push_back(block("li", features[(n + i) % 6]));
     if (n % 4 == 0) blocks.push_back(block("carte", "Voir la carte du monde, case " + std::to_string(10 + n)));
@@ -220,9 +229,12 @@ void add_creatures(Json& sections, const CatalogPlan& catalog, IconBook& icons, 
     const char* kind;
     Rgb colour;
   } creatures[] = {
-      {"Bêtes", "Loup des neiges", "fang", hue::white},       {"Bêtes", "Sanglier des marais", "fang", hue::orange},
-      {"Bêtes", "Ours des cavernes", "fang", material::wood}, {"Bêtes", "Aigle royal", "feather", hue::yellow},
-      {"Bêtes", "Grand brochet", "fish", hue::green},         {"Bêtes", "Crabe géant", "shell", hue::red},
+      {"Bêtes", "Loup des neiges", "fang", hue::white},
+      {"Bêtes", "Sanglier des marais", "fang", hue::orange},
+      {"Bêtes", "Ours des cavernes", "fang", material::wood},
+      {"Bêtes", "Aigle royal", "feather", hue::yellow},
+      {"Bêtes", "Grand brochet", "fish", hue::green},
+      {"Bêtes", "Crabe géant", "shell", hue::red},
       {"Morts-vivants", "Squelette errant", "skull", hue::white},
       {"Morts-vivants", "Chevalier déchu", "skull", hue::violet},
       {"Morts-vivants", "Spectre du phare", "orb", hue::cyan},
@@ -231,8 +243,10 @@ void add_creatures(Json& sections, const CatalogPlan& catalog, IconBook& icons, 
       {"Élémentaires", "Élémentaire de givre", "crystal", hue::cyan},
       {"Élémentaires", "Golem de pierre", "ore", hue::orange},
       {"Élémentaires", "Feu follet", "orb", hue::lime},
-      {"Dragons", "Dragonnet émeraude", "egg", hue::green},   {"Dragons", "Wyverne des falaises", "egg", hue::red},
-      {"Dragons", "Vieux dragon d'ébène", "egg", hue::black}, {"Dragons", "Hydre de Vasefonde", "egg", hue::teal},
+      {"Dragons", "Dragonnet émeraude", "egg", hue::green},
+      {"Dragons", "Wyverne des falaises", "egg", hue::red},
+      {"Dragons", "Vieux dragon d'ébène", "egg", hue::black},
+      {"Dragons", "Hydre de Vasefonde", "egg", hue::teal},
   };
   static const char* const weaknesses[] = {"Feu", "Glace", "Foudre", "Lumière", "Poison", "Aucune"};
   Json list = Json::array();
@@ -248,8 +262,8 @@ void add_creatures(Json& sections, const CatalogPlan& catalog, IconBook& icons, 
                                     ". Prudence : il attaque souvent en groupe."));
     blocks.push_back(block("s", "Butin"));
     for (int i = 0; i < 2; ++i) {
-      const PlannedItem& drop = catalog.items[(static_cast<std::size_t>(n) * 37 + static_cast<std::size_t>(i) * 11) %
-                                             catalog.items.size()];
+      const PlannedItem& drop =
+          catalog.items[(static_cast<std::size_t>(n) * 37 + static_cast<std::size_t>(i) * 11) % catalog.items.size()];
       const Kind& kind = *drop.kind;
       const int ppu = kind.cells_w == 2 || kind.cells_h == 2 ? 32 : 64;
       if (i == 0 && n % 2 == 0) {
@@ -265,7 +279,8 @@ void add_creatures(Json& sections, const CatalogPlan& catalog, IconBook& icons, 
       }
     }
     Json page{{"title", c.name}, {"group", c.group}};
-    if (n % 4 != 3) page["icon"] = icons.use("creature-" + slugify(c.name), c.kind, c.colour, material::bone, hue::red, 0);
+    if (n % 4 != 3)
+      page["icon"] = icons.use("creature-" + slugify(c.name), c.kind, c.colour, material::bone, hue::red, 0);
     page["blocks"] = std::move(blocks);
     list.push_back(std::move(page));
     ++n;
@@ -281,33 +296,38 @@ void add_guides(Json& sections, IconBook& icons, int& pages) {
   };
   page("Premiers pas",
        Json::array({block("h", "Bienvenue à Kel Dar"),
-                    block("p", "Ce guide réunit l'essentiel pour bien commencer : créer son personnage, choisir une "
-                               "classe, trouver les premiers marchands et ne pas mourir bêtement dans les marais."),
-                    block("s", "Les commandes"),
-                    block("li", "Clic gauche : se déplacer ou attaquer."),
+                    block("p",
+                          "Ce guide réunit l'essentiel pour bien commencer : créer son personnage, choisir une "
+                          "classe, trouver les premiers marchands et ne pas mourir bêtement dans les marais."),
+                    block("s", "Les commandes"), block("li", "Clic gauche : se déplacer ou attaquer."),
                     block("li", "Clic droit : utiliser l'objet sélectionné."),
                     block("li", "I : ouvrir l'inventaire ; C : la fiche du personnage."),
                     block("astuce", "Astuce : maintenez Maj pour comparer deux objets."),
                     block("p", "Une fois ces bases acquises, rejoignez Port-Brume : la ville a tout ce qu'il faut.")}));
-  page("Gérer son inventaire",
-       Json::array({block("h", "Inventaire et coffres"),
-                    block("p", "L'inventaire est une grille : un objet occupe une, deux ou quatre cases. Les armes "
-                               "longues prennent deux cases en hauteur, les arcs deux en largeur."),
-                    block("kv", "Taille du sac: 10 × 6 cases"),
-                    block("kv", "Taille d'un coffre: 12 × 8 cases"),
-                    block("s", "Couleurs de rareté"),
-                    block("li", "Gris : commun.", icons.use("rarete-commun", "gem", Rgb{150, 150, 150}, material::steel, hue::white)),
-                    block("li", "Vert : peu commun.", icons.use("rarete-peu-commun", "gem", hue::green, material::steel, hue::white)),
-                    block("li", "Violet : épique.", icons.use("rarete-epique", "gem", hue::purple, material::steel, hue::white)),
-                    block("li", "Or : légendaire.", icons.use("rarete-legendaire", "gem", material::gold, material::steel, hue::white)),
-                    block("li", "Rouge : exotique.", icons.use("rarete-exotique", "gem", hue::red, material::steel, hue::white)),
-                    block("note", "Les objets sans rareté affichent une bande grise.")}));
+  page(
+      "Gérer son inventaire",
+      Json::array(
+          {block("h", "Inventaire et coffres"),
+           block("p",
+                 "L'inventaire est une grille : un objet occupe une, deux ou quatre cases. Les armes "
+                 "longues prennent deux cases en hauteur, les arcs deux en largeur."),
+           block("kv", "Taille du sac: 10 × 6 cases"), block("kv", "Taille d'un coffre: 12 × 8 cases"),
+           block("s", "Couleurs de rareté"),
+           block("li", "Gris : commun.",
+                 icons.use("rarete-commun", "gem", Rgb{150, 150, 150}, material::steel, hue::white)),
+           block("li", "Vert : peu commun.",
+                 icons.use("rarete-peu-commun", "gem", hue::green, material::steel, hue::white)),
+           block("li", "Violet : épique.", icons.use("rarete-epique", "gem", hue::purple, material::steel, hue::white)),
+           block("li", "Or : légendaire.",
+                 icons.use("rarete-legendaire", "gem", material::gold, material::steel, hue::white)),
+           block("li", "Rouge : exotique.", icons.use("rarete-exotique", "gem", hue::red, material::steel, hue::white)),
+           block("note", "Les objets sans rareté affichent une bande grise.")}));
   page("Les collections",
        Json::array({block("h", "Compléter une collection"),
-                    block("p", "Chaque collection demande une liste d'objets précis. Déposez-les dans le "
-                               "collectionneur de Brumeval pour obtenir la récompense du palier."),
-                    block("s", "Les paliers"),
-                    block("li", "Basique : les plus faciles, idéales pour débuter."),
+                    block("p",
+                          "Chaque collection demande une liste d'objets précis. Déposez-les dans le "
+                          "collectionneur de Brumeval pour obtenir la récompense du palier."),
+                    block("s", "Les paliers"), block("li", "Basique : les plus faciles, idéales pour débuter."),
                     block("li", "Additionnelle : des objets courants, mais nombreux."),
                     block("li", "Spéciale : demandent d'explorer les donjons."),
                     block("li", "Unique : une seule fois par personnage."),
@@ -320,22 +340,25 @@ void add_guides(Json& sections, IconBook& icons, int& pages) {
                     block("citation", "« L'or n'a pas d'odeur, mais les marais si. » — un marchand de Vasefonde")}));
   page("Artisanat : bien débuter",
        Json::array({block("h", "Les ateliers"),
-                    block("p", "Trois ateliers existent : la forge, l'alchimie et la cuisine. Chacun progresse "
-                               "séparément ; un niveau d'atelier débloque de nouvelles recettes."),
-                    block("s", "Conseils"),
-                    block("li", "Commencez par la cuisine : les ingrédients sont partout."),
+                    block("p",
+                          "Trois ateliers existent : la forge, l'alchimie et la cuisine. Chacun progresse "
+                          "séparément ; un niveau d'atelier débloque de nouvelles recettes."),
+                    block("s", "Conseils"), block("li", "Commencez par la cuisine : les ingrédients sont partout."),
                     block("li", "La forge demande des lingots ; fondez d'abord le minerai.")}));
   page("Questions fréquentes",
        Json::array({block("h", "Questions fréquentes"), block("s", "Mon objet a disparu ?"),
-                    block("p", "Les objets de quête disparaissent à la fin de la quête. Les autres restent au "
-                               "coffre de la banque pendant trente jours."),
+                    block("p",
+                          "Les objets de quête disparaissent à la fin de la quête. Les autres restent au "
+                          "coffre de la banque pendant trente jours."),
                     block("s", "Puis-je échanger un objet unique ?"),
                     block("p", "Non : les objets uniques sont liés au personnage qui les ramasse."),
                     block("", "Bloc sans type : affiché comme un paragraphe.")}));
-  Json last{{"title", "Raccourcis clavier"}, {"group", ""}, {"icon", nullptr},
-            {"blocks", Json::array({block("h", "Raccourcis"), block("kv", "Inventaire: I"),
-                                    block("kv", "Carte: M"), block("kv", "Journal de quêtes: J"),
-                                    block("kv", "Capture d'écran: Impr. écran")})}};
+  Json last{
+      {"title", "Raccourcis clavier"},
+      {"group", ""},
+      {"icon", nullptr},
+      {"blocks", Json::array({block("h", "Raccourcis"), block("kv", "Inventaire: I"), block("kv", "Carte: M"),
+                              block("kv", "Journal de quêtes: J"), block("kv", "Capture d'écran: Impr. écran")})}};
   list.push_back(std::move(last));
   pages += static_cast<int>(list.size());
   sections.push_back(Json{{"title", "Guides"}, {"pages", std::move(list)}});
@@ -347,20 +370,27 @@ void add_quests(Json& sections, const CatalogPlan& catalog, IconBook& icons, Rng
     const char* title;
     const char* giver;
   } quests[] = {
-      {"Acte I", "Le serment brisé", "Capitaine Maël"},   {"Acte I", "Des rats dans la cale", "Maëlle la marchande"},
-      {"Acte I", "La lanterne du phare", "Le gardien Yvon"}, {"Acte I", "Premières armes", "Le forgeron Béranger"},
-      {"Acte I", "Herbes pour l'ermite", "L'ermite"},       {"Acte II", "La mine oubliée", "Thrain le nain"},
-      {"Acte II", "Le loup blanc", "La chasseuse Aëlys"},    {"Acte II", "Lettres d'Âpremont", "Sire Gaspard"},
-      {"Acte II", "Le chaudron de la sorcière", "Mère Ondine"}, {"Acte II", "Sous la cascade", "Le pêcheur Loïc"},
-      {"Acte III", "L'œil du dragon", "L'oracle"},          {"Acte III", "Le trône d'ébène", "La reine Ysolde"},
-      {"Acte III", "Les sept héritiers", "Le notaire Fulbert"}, {"Acte III", "Dernier serment", "Capitaine Maël"},
+      {"Acte I", "Le serment brisé", "Capitaine Maël"},
+      {"Acte I", "Des rats dans la cale", "Maëlle la marchande"},
+      {"Acte I", "La lanterne du phare", "Le gardien Yvon"},
+      {"Acte I", "Premières armes", "Le forgeron Béranger"},
+      {"Acte I", "Herbes pour l'ermite", "L'ermite"},
+      {"Acte II", "La mine oubliée", "Thrain le nain"},
+      {"Acte II", "Le loup blanc", "La chasseuse Aëlys"},
+      {"Acte II", "Lettres d'Âpremont", "Sire Gaspard"},
+      {"Acte II", "Le chaudron de la sorcière", "Mère Ondine"},
+      {"Acte II", "Sous la cascade", "Le pêcheur Loïc"},
+      {"Acte III", "L'œil du dragon", "L'oracle"},
+      {"Acte III", "Le trône d'ébène", "La reine Ysolde"},
+      {"Acte III", "Les sept héritiers", "Le notaire Fulbert"},
+      {"Acte III", "Dernier serment", "Capitaine Maël"},
       {"Quêtes annexes", "La pêche miraculeuse", "Le pêcheur Loïc"},
       {"Quêtes annexes", "Un coffre bien gardé", "Le notaire Fulbert"},
       {"Quêtes annexes", "La fête des lanternes", "Maëlle la marchande"},
   };
   static const char* const steps[] = {
-      "Parler à {} à Port-Brume.", "Rapporter cinq peaux de loup.", "Explorer les ruines au nord du col.",
-      "Vaincre le gardien de la crypte.", "Remettre l'objet à {}.", "Allumer les trois braseros dans l'ordre.",
+      "Parler à {} à Port-Brume.",        "Rapporter cinq peaux de loup.", "Explorer les ruines au nord du col.",
+      "Vaincre le gardien de la crypte.", "Remettre l'objet à {}.",        "Allumer les trois braseros dans l'ordre.",
   };
   static const char* const rarities[] = {"Commun", "Peu commun", "Épique", "Légendaire", "Exotique"};
   Json list = Json::array();
@@ -372,10 +402,18 @@ void add_quests(Json& sections, const CatalogPlan& catalog, IconBook& icons, Rng
     blocks.push_back(block("kv", std::string("Donneur: ") + q.giver));
     // The pages that name a rarity cover the edge cases of the "Rareté:" prefix.
     switch (n) {
-      case 2: blocks.push_back(block("kv", "Rareté:   Épique ")); break;
-      case 5: blocks.push_back(block("kv", "Rareté:")); break;
-      case 7: blocks.push_back(block("kv", "Rareté : Commun")); break;
-      case 9: blocks.push_back(block("kv", "Rareté: Inconnue")); break;
+      case 2:
+        blocks.push_back(block("kv", "Rareté:   Épique "));
+        break;
+      case 5:
+        blocks.push_back(block("kv", "Rareté:"));
+        break;
+      case 7:
+        blocks.push_back(block("kv", "Rareté : Commun"));
+        break;
+      case 9:
+        blocks.push_back(block("kv", "Rareté: Inconnue"));
+        break;
       case 11:
         blocks.push_back(block("kv", "Rareté: Exotique"));
         blocks.push_back(block("kv", "Rareté: Commun"));
@@ -418,7 +456,8 @@ void add_crafting(Json& sections, const CatalogPlan& catalog, IconBook& icons, i
       blocks.push_back(block("s", "Ingrédients"));
       for (int i = 0; i < 2 + r % 3; ++i) {
         const PlannedItem& ing =
-            catalog.items[(static_cast<std::size_t>(n) * 41 + static_cast<std::size_t>(i) * 13 + 3) % catalog.items.size()];
+            catalog.items[(static_cast<std::size_t>(n) * 41 + static_cast<std::size_t>(i) * 13 + 3) %
+                          catalog.items.size()];
         const Kind& kind = *ing.kind;
         const int ppu = kind.cells_w == 2 || kind.cells_h == 2 ? 32 : 64;
         const std::string text = std::to_string(1 + (i + r) % 4) + " × " + ing.name;
@@ -432,9 +471,13 @@ void add_crafting(Json& sections, const CatalogPlan& catalog, IconBook& icons, i
       }
       blocks.push_back(block("p", "Temps de fabrication : " + std::to_string(5 + n * 3) + " secondes."));
       Json page{{"title", result.name}, {"group", workshops[w]}};
-      page["icon"] = icons.use(std::string("atelier-") + (w == 0 ? "forge" : w == 1 ? "alchimie" : "cuisine"),
-                               w == 0 ? "hammer" : w == 1 ? "potion" : "bread", hue::orange, material::steel,
-                               material::wood, w == 1 ? 2 : 0);
+      page["icon"] = icons.use(std::string("atelier-") + (w == 0   ? "forge"
+                                                          : w == 1 ? "alchimie"
+                                                                   : "cuisine"),
+                               w == 0   ? "hammer"
+                               : w == 1 ? "potion"
+                                        : "bread",
+                               hue::orange, material::steel, material::wood, w == 1 ? 2 : 0);
       page["blocks"] = std::move(blocks);
       list.push_back(std::move(page));
     }

@@ -45,7 +45,7 @@ const std::vector<Kind>& all_kinds() {
       {"lantern", 1, 1, 2, Pal::Fire, Pal::Metal, Pal::Hue, 10, draw_lantern},
       {"bottle", 1, 1, 3, Pal::Hue, Pal::Hue, Pal::Wood, 30, draw_bottle},
 
-      {"longsword", 1, 2, 4, Pal::Leather, Pal::Metal, Pal::Hue, 38, draw_longsword},
+      {"longsword", 1, 2, 2, Pal::Leather, Pal::Metal, Pal::Hue, 38, draw_longsword},
       {"staff", 1, 2, 4, Pal::Hue, Pal::Wood, Pal::Metal, 40, draw_staff},
       {"spear", 1, 2, 3, Pal::Hue, Pal::Wood, Pal::Metal, 30, draw_spear},
       {"torch", 1, 2, 2, Pal::Fire, Pal::Wood, Pal::Hue, 8, draw_torch},
@@ -54,7 +54,7 @@ const std::vector<Kind>& all_kinds() {
       {"greataxe", 1, 2, 2, Pal::Hue, Pal::Wood, Pal::Metal, 20, draw_greataxe},
       {"decanter", 1, 2, 1, Pal::Hue, Pal::Pale, Pal::Hue, 14, draw_decanter},
 
-      {"bow", 2, 1, 2, Pal::Hue, Pal::Metal, Pal::Hue, 20, draw_bow},
+      {"bow", 2, 1, 2, Pal::Hue, Pal::Metal, Pal::Hue, 16, draw_bow},
       {"crossbow", 2, 1, 1, Pal::Hue, Pal::Wood, Pal::Metal, 18, draw_crossbow},
       {"musket", 2, 1, 2, Pal::Hue, Pal::Wood, Pal::Metal, 22, draw_musket},
       {"bigfish", 2, 1, 2, Pal::Hue, Pal::Metal, Pal::Hue, 14, draw_bigfish},
@@ -99,7 +99,9 @@ Look random_look(const Kind& kind, Rng& rng) {
 Drawing draw_look(const Kind& kind, const Look& look) {
   Sketch sketch(kind.cells_w, kind.cells_h);
   kind.draw(sketch, look);
-  return sketch.take();
+  Drawing drawing = sketch.take();
+  fit_inside(drawing, 0.015);
+  return drawing;
 }
 
 }  // namespace pickwise::sample

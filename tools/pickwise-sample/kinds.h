@@ -25,7 +25,7 @@ struct Kind {
   int cells_w = 1, cells_h = 1;
   int variants = 1;
   Pal p1 = Pal::Hue, p2 = Pal::Metal, p3 = Pal::Hue;
-  int weight = 1;  // share of the random items
+  int weight = 1;  // how many random items are of this kind
   DrawFn draw = nullptr;
 };
 

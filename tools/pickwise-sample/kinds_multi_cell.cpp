@@ -3,6 +3,7 @@
 // vertical edge on its middle low in the square, nor a hard horizontal one across the
 // middle of a two-high item; the outlines here keep clear of those lines.
 #include <cmath>
+#include <vector>
 
 #include "det_math.h"
 #include "kinds.h"
@@ -37,7 +38,12 @@ void draw_longsword(Sketch& s, const Look& k) {
   const double gw = lerp(k.u[1], 0.26, 0.34);
   const Rgb blade = k.variant == 3 ? material::gold : k.c2;
   if (k.variant == 2) {
-    s.add({{0.5 - w, 0.74}, {0.5 - w * 0.2, 0.62}, {0.5 + w * 0.3, 0.76}, {0.5 + w, 0.66}, {0.5 + w, 1.4}, {0.5 - w, 1.4}},
+    s.add({{0.5 - w, 0.74},
+           {0.5 - w * 0.2, 0.62},
+           {0.5 + w * 0.3, 0.76},
+           {0.5 + w, 0.66},
+           {0.5 + w, 1.4},
+           {0.5 - w, 1.4}},
           blade);
   } else {
     s.add(mirrored({{0.5, 0.05}, {0.5 + w, 0.24}, {0.5 + w, 1.4}, {0.5, 1.4}}, 0.5), blade);
@@ -85,8 +91,15 @@ void draw_spear(Sketch& s, const Look& k) {
   s.add(capsule({0.5, 0.5}, {0.5, 1.94}, 0.085), k.c2);
   const double w = lerp(k.u[0], 0.1, 0.15);
   if (k.variant == 1) {
-    s.add({{0.5, 0.04}, {0.5 + w, 0.26}, {0.5 + w * 0.5, 0.4}, {0.5 + w + 0.08, 0.5}, {0.54, 0.58}, {0.46, 0.58},
-           {0.5 - w - 0.08, 0.5}, {0.5 - w * 0.5, 0.4}, {0.5 - w, 0.26}},
+    s.add({{0.5, 0.04},
+           {0.5 + w, 0.26},
+           {0.5 + w * 0.5, 0.4},
+           {0.5 + w + 0.08, 0.5},
+           {0.54, 0.58},
+           {0.46, 0.58},
+           {0.5 - w - 0.08, 0.5},
+           {0.5 - w * 0.5, 0.4},
+           {0.5 - w, 0.26}},
           k.c3);
   } else if (k.variant == 2) {
     s.add(mirrored({{0.5, 0.04}, {0.5 + w, 0.26}, {0.5 + w * 0.6, 0.5}, {0.5, 0.58}}, 0.5), k.c3);
@@ -136,11 +149,16 @@ void draw_amphora(Sketch& s, const Look& k) {
   const double belly = lerp(k.u[1], 0.34, 0.4);
   std::vector<Vec2> half;
   if (k.variant == 2) {
-    half = {{0.5, 0.5}, {0.7, 0.5}, {0.66, 0.58}, {0.5 + belly, 0.9}, {0.5 + belly + 0.03, 1.3}, {0.5 + belly - 0.04, 1.7},
-            {0.68, 1.9}, {0.5, 1.9}};
+    half = {
+        {0.5, 0.5},  {0.7, 0.5}, {0.66, 0.58}, {0.5 + belly, 0.9}, {0.5 + belly + 0.03, 1.3}, {0.5 + belly - 0.04, 1.7},
+        {0.68, 1.9}, {0.5, 1.9}};
   } else {
-    half = {{0.5, 0.1}, {0.69, 0.1}, {0.67, 0.16}, {0.6, 0.22}, {0.6, 0.4}, {0.5 + belly * 0.85, 0.64},
-            {0.5 + belly, 1.0}, {0.5 + belly * 0.8, 1.42}, {0.63, 1.72}, {0.71, 1.84}, {0.71, 1.92}, {0.5, 1.92}};
+    half = {{0.5, 0.1},         {0.69, 0.1},
+            {0.67, 0.16},       {0.6, 0.22},
+            {0.6, 0.4},         {0.5 + belly * 0.85, 0.64},
+            {0.5 + belly, 1.0}, {0.5 + belly * 0.8, 1.42},
+            {0.63, 1.72},       {0.71, 1.84},
+            {0.71, 1.92},       {0.5, 1.92}};
   }
   Polygon body = mirrored(half, 0.5);
   if (k.variant == 0) {
@@ -157,14 +175,24 @@ void draw_greataxe(Sketch& s, const Look& k) {
   s.add(rect(0.44, 1.7, 0.56, 1.82), k.c1);
   const double reach = lerp(k.u[0], 0.32, 0.44);
   const Rgb head = k.u[3] < 0.5 ? k.c3 : mix(k.c3, k.c1, 0.4);
-  s.add({{0.54, 0.26}, {0.5 + reach * 0.75, 0.1}, {0.5 + reach, 0.32}, {0.5 + reach - 0.04, 0.56},
-         {0.5 + reach, 0.8}, {0.5 + reach * 0.75, 0.9}, {0.54, 0.66}},
+  s.add({{0.54, 0.26},
+         {0.5 + reach * 0.75, 0.1},
+         {0.5 + reach, 0.32},
+         {0.5 + reach - 0.04, 0.56},
+         {0.5 + reach, 0.8},
+         {0.5 + reach * 0.75, 0.9},
+         {0.54, 0.66}},
         head);
   if (k.variant == 1) {
     s.add({{0.46, 0.36}, {0.14, 0.46}, {0.46, 0.56}}, head);
   } else {
-    s.add({{0.46, 0.26}, {0.5 - reach * 0.75, 0.1}, {0.5 - reach, 0.32}, {0.5 - reach + 0.04, 0.56},
-           {0.5 - reach, 0.8}, {0.5 - reach * 0.75, 0.9}, {0.46, 0.66}},
+    s.add({{0.46, 0.26},
+           {0.5 - reach * 0.75, 0.1},
+           {0.5 - reach, 0.32},
+           {0.5 - reach + 0.04, 0.56},
+           {0.5 - reach, 0.8},
+           {0.5 - reach * 0.75, 0.9},
+           {0.46, 0.66}},
           head);
   }
   s.add(mirrored({{0.5, 0.04}, {0.56, 0.26}, {0.5, 0.3}}, 0.5), head);
@@ -174,8 +202,13 @@ void draw_decanter(Sketch& s, const Look& k) {
   const Rgb glass = mix(material::glass, k.c2, 0.2);
   const double w = lerp(k.u[0], 0.36, 0.42);
   s.add(rect(0.42, 0.2, 0.58, 0.8), glass);
-  Polygon body = mirrored({{0.5, 0.72}, {0.6, 0.74}, {0.5 + w * 0.8, 1.02}, {0.5 + w, 1.4}, {0.5 + w * 0.9, 1.78},
-                           {0.5 + w * 0.55, 1.92}, {0.5, 1.92}},
+  Polygon body = mirrored({{0.5, 0.72},
+                           {0.6, 0.74},
+                           {0.5 + w * 0.8, 1.02},
+                           {0.5 + w, 1.4},
+                           {0.5 + w * 0.9, 1.78},
+                           {0.5 + w * 0.55, 1.92},
+                           {0.5, 1.92}},
                           0.5);
   s.add(body, glass);
   s.add(clip_below(offset_polygon(body, -0.045), lerp(k.u[1], 1.16, 1.5)), k.c1, Tone::Shaded, false);
@@ -185,16 +218,23 @@ void draw_decanter(Sketch& s, const Look& k) {
 // ---- wide: 2 x 1 ----
 
 void draw_bow(Sketch& s, const Look& k) {
-  const double w = lerp(k.u[0], 0.09, 0.12);
-  const double y = 0.74;
-  s.add(stroke({{0.12, y}, {1.88, y}}, 0.025), light(material::paper, 0.4), Tone::Flat, false);
-  s.add(stroke(bezier({0.12, y}, {1.0, -0.3}, {1.88, y}, 28), w), k.c1);
+  // Limbs bold enough to survive the scale-down to 38 pixels per cell.
+  const double w = lerp(k.u[0], 0.14, 0.17);
+  const double y = 0.76;
+  s.add(stroke({{0.2, y}, {1.8, y}}, 0.045), light(material::paper, 0.4), Tone::Flat, false);
+  const std::vector<Vec2> limb = bezier({0.2, y}, {1.0, -0.3}, {1.8, y}, 28);
+  s.add(stroke(limb, w), k.c1);
+  // Tipped limbs: the outer third of each in the accent colour, a bold mark at 38 px.
+  if (k.u[2] < 0.5) {
+    s.add(stroke(std::vector<Vec2>(limb.begin(), limb.begin() + 9), w), k.c3);
+    s.add(stroke(std::vector<Vec2>(limb.end() - 9, limb.end()), w), k.c3);
+  }
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.12, y}, {0.0, 0.72}, {0.04, 0.58}, 6), w * 0.9, true), k.c1);
-    s.add(stroke(bezier({1.88, y}, {2.0, 0.72}, {1.96, 0.58}, 6), w * 0.9, true), k.c1);
+    s.add(stroke(bezier({0.2, y}, {0.08, 0.76}, {0.12, 0.6}, 6), w * 0.9, true), k.c1);
+    s.add(stroke(bezier({1.8, y}, {1.92, 0.76}, {1.88, 0.6}, 6), w * 0.9, true), k.c1);
   } else {
-    s.add(ellipse(0.12, y, 0.06, 0.06), k.c3);
-    s.add(ellipse(1.88, y, 0.06, 0.06), k.c3);
+    s.add(ellipse(0.2, y, 0.07, 0.07), k.c3);
+    s.add(ellipse(1.8, y, 0.07, 0.07), k.c3);
   }
   s.add(round_rect(0.88, 0.14, 1.12 + 0.04 * k.u[1], 0.36, 0.04), k.c3);
 }
@@ -279,8 +319,14 @@ void draw_log(Sketch& s, const Look& k) {
 
 void draw_shield(Sketch& s, const Look& k) {
   const double w = lerp(k.u[0], 0.76, 0.84);
-  Polygon outer = mirrored({{1.0, 0.12}, {1.0 + w * 0.7, 0.16}, {1.0 + w, 0.1}, {1.0 + w, 0.72}, {1.0 + w * 0.9, 1.2},
-                            {1.0 + w * 0.62, 1.6}, {1.0 + w * 0.28, 1.84}, {1.0, 1.94}},
+  Polygon outer = mirrored({{1.0, 0.12},
+                            {1.0 + w * 0.7, 0.16},
+                            {1.0 + w, 0.1},
+                            {1.0 + w, 0.72},
+                            {1.0 + w * 0.9, 1.2},
+                            {1.0 + w * 0.62, 1.6},
+                            {1.0 + w * 0.28, 1.84},
+                            {1.0, 1.94}},
                            1.0);
   s.add(outer, k.c3);
   s.add(offset_polygon(outer, -0.11), k.c1);
@@ -292,8 +338,16 @@ void draw_shield(Sketch& s, const Look& k) {
 }
 
 void draw_cuirass(Sketch& s, const Look& k) {
-  Polygon torso = mirrored({{1.0, 0.22}, {1.28, 0.26}, {1.6, 0.16}, {1.84, 0.36}, {1.8, 0.62}, {1.6, 0.68}, {1.54, 1.02},
-                            {1.6, 1.5}, {1.5, 1.84}, {1.0, 1.9}},
+  Polygon torso = mirrored({{1.0, 0.22},
+                            {1.28, 0.26},
+                            {1.6, 0.16},
+                            {1.84, 0.36},
+                            {1.8, 0.62},
+                            {1.6, 0.68},
+                            {1.54, 1.02},
+                            {1.6, 1.5},
+                            {1.5, 1.84},
+                            {1.0, 1.9}},
                            1.0);
   s.add(torso, k.c2);
   s.add(clip_above(clip_below(offset_polygon(torso, -0.005), 1.42), 1.58), k.c3, Tone::Shaded, false);
@@ -306,12 +360,17 @@ void draw_cuirass(Sketch& s, const Look& k) {
 void draw_greathelm(Sketch& s, const Look& k) {
   if (k.variant == 0) s.add(ellipse(1.0, 0.24, 0.5, 0.18), k.c1);
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.46, 0.7}, {0.06, 0.6}, {0.14, 0.1}, 14), 0.18, true), k.c3);
-    s.add(stroke(bezier({1.54, 0.7}, {1.94, 0.6}, {1.86, 0.1}, 14), 0.18, true), k.c3);
+    s.add(stroke(bezier({0.46, 0.72}, {0.1, 0.64}, {0.2, 0.3}, 14), 0.16, true), k.c3);
+    s.add(stroke(bezier({1.54, 0.72}, {1.9, 0.64}, {1.8, 0.3}, 14), 0.16, true), k.c3);
   }
   const double w = lerp(k.u[0], 0.66, 0.74);
-  s.add(mirrored({{1.0, 0.3}, {1.0 + w * 0.6, 0.34}, {1.0 + w * 0.9, 0.5}, {1.0 + w, 0.8}, {1.0 + w, 1.5},
-                  {1.0 + w * 0.86, 1.82}, {1.0, 1.86}},
+  s.add(mirrored({{1.0, 0.3},
+                  {1.0 + w * 0.6, 0.34},
+                  {1.0 + w * 0.9, 0.5},
+                  {1.0 + w, 0.8},
+                  {1.0 + w, 1.5},
+                  {1.0 + w * 0.86, 1.82},
+                  {1.0, 1.86}},
                  1.0),
         k.c2);
   s.add(round_rect(1.0 - w * 0.8, 0.68, 1.0 + w * 0.8, 0.8, 0.04), kHole, Tone::Flat, false);

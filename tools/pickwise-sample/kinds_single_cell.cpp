@@ -50,8 +50,8 @@ void draw_potion(Sketch& s, const Look& k) {
   } else {
     const double hw = r * 1.08;
     top = bottom - 1.9 * r;
-    body = {{cx - neck, top}, {cx + neck, top}, {cx + hw, bottom - 0.04}, {cx + hw - 0.04, bottom},
-            {cx - hw + 0.04, bottom}, {cx - hw, bottom - 0.04}};
+    body = {{cx - neck, top},         {cx + neck, top},         {cx + hw, bottom - 0.04},
+            {cx + hw - 0.04, bottom}, {cx - hw + 0.04, bottom}, {cx - hw, bottom - 0.04}};
   }
   s.add(rect(cx - neck, 0.16, cx + neck, top + 0.06), glass);
   s.add(body, glass);
@@ -70,12 +70,13 @@ void draw_gem(Sketch& s, const Look& k) {
   auto sy = [&](double dy) { return cy + dy * r; };
   switch (k.variant) {
     case 0:
-      s.add({{sx(-0.62), sy(-0.62)}, {sx(0.62), sy(-0.62)}, {sx(1), sy(-0.12)}, {sx(0), sy(1)}, {sx(-1), sy(-0.12)}}, k.c1);
-      s.add({{sx(-0.62), sy(-0.62)}, {sx(0.62), sy(-0.62)}, {sx(0.36), sy(-0.12)}, {sx(-0.36), sy(-0.12)}}, hi, Tone::Flat, false);
+      s.add({{sx(-0.62), sy(-0.62)}, {sx(0.62), sy(-0.62)}, {sx(1), sy(-0.12)}, {sx(0), sy(1)}, {sx(-1), sy(-0.12)}},
+            k.c1);
+      s.add({{sx(-0.62), sy(-0.62)}, {sx(0.62), sy(-0.62)}, {sx(0.36), sy(-0.12)}, {sx(-0.36), sy(-0.12)}}, hi,
+            Tone::Flat, false);
       s.add({{sx(0.36), sy(-0.12)}, {sx(1), sy(-0.12)}, {sx(0), sy(1)}}, lo, Tone::Flat, false);
       break;
-    case 1:
-    {
+    case 1: {
       const Polygon outer = regular(cx, cy, r, 8, kPi / 8);
       const Polygon table = regular(cx, cy, r * 0.5, 8, kPi / 8);
       s.add(outer, k.c1);
@@ -88,8 +89,14 @@ void draw_gem(Sketch& s, const Look& k) {
       s.add(teardrop(cx - 0.12 * r, cy + 0.1 * r, r * 0.36, cy - 0.6 * r), hi, Tone::Flat, false);
       break;
     default:
-      s.add({{sx(-0.7), sy(-0.9)}, {sx(0.7), sy(-0.9)}, {sx(1), sy(-0.6)}, {sx(1), sy(0.6)}, {sx(0.7), sy(0.9)},
-             {sx(-0.7), sy(0.9)}, {sx(-1), sy(0.6)}, {sx(-1), sy(-0.6)}},
+      s.add({{sx(-0.7), sy(-0.9)},
+             {sx(0.7), sy(-0.9)},
+             {sx(1), sy(-0.6)},
+             {sx(1), sy(0.6)},
+             {sx(0.7), sy(0.9)},
+             {sx(-0.7), sy(0.9)},
+             {sx(-1), sy(0.6)},
+             {sx(-1), sy(-0.6)}},
             k.c1);
       s.add(rect(sx(-0.5), sy(-0.55), sx(0.5), sy(0.55)), hi, Tone::Flat, false);
       s.add({{sx(1), sy(0.6)}, {sx(0.7), sy(0.9)}, {sx(-0.7), sy(0.9)}, {sx(-0.5), sy(0.55)}, {sx(0.5), sy(0.55)}}, lo,
@@ -217,7 +224,7 @@ void draw_fruit(Sketch& s, const Look& k) {
       s.add(rotated(ellipse(0.66, 0.18, 0.12, 0.055), -0.5, {0.66, 0.18}), leaf);
       break;
     case 1: {
-      std::vector<Vec2> half{{0.5, 0.18}, {0.56, 0.19}, {0.61, 0.27}, {0.63, 0.4}, {0.72, 0.51},
+      std::vector<Vec2> half{{0.5, 0.18},      {0.56, 0.19},     {0.61, 0.27}, {0.63, 0.4},  {0.72, 0.51},
                              {0.79 * a, 0.64}, {0.79 * a, 0.77}, {0.72, 0.87}, {0.62, 0.93}, {0.5, 0.94}};
       s.add(capsule({0.5, 0.2}, {0.47, 0.06}, 0.05), material::wood);
       s.add(mirrored(half, 0.5), k.c1);
@@ -260,8 +267,9 @@ void draw_mushroom(Sketch& s, const Look& k) {
 void draw_feather(Sketch& s, const Look& k) {
   const std::size_t from = s.size();
   const double w = lerp(k.u[0], 0.8, 1.3);
-  std::vector<Vec2> half{{0.5, 0.02}, {0.5 + 0.06 * w, 0.1}, {0.5 + 0.11 * w, 0.28}, {0.5 + 0.12 * w, 0.52},
-                         {0.5 + 0.08 * w, 0.72}, {0.5, 0.8}};
+  std::vector<Vec2> half{
+      {0.5, 0.02}, {0.5 + 0.06 * w, 0.1}, {0.5 + 0.11 * w, 0.28}, {0.5 + 0.12 * w, 0.52}, {0.5 + 0.08 * w, 0.72},
+      {0.5, 0.8}};
   Polygon vane = mirrored(half, 0.5);
   s.add(capsule({0.5, 0.3}, {0.5, 0.98}, 0.05), material::bone);
   s.add(vane, k.c1);
@@ -286,7 +294,8 @@ void draw_scroll(Sketch& s, const Look& k) {
   s.add(capsule({0.15, 0.14}, {0.85, 0.14}, 0.13), dark(paper, 0.82));
   s.add(capsule({0.15, 0.86}, {0.85, 0.86}, 0.13), dark(paper, 0.82));
   if (k.u[1] < 0.5) {
-    s.add(stroke({{0.32, 0.36}, {0.5, 0.28}, {0.68, 0.36}, {0.5, 0.5}, {0.36, 0.66}, {0.68, 0.68}}, 0.08), k.c1, Tone::Flat);
+    s.add(stroke({{0.32, 0.36}, {0.5, 0.28}, {0.68, 0.36}, {0.5, 0.5}, {0.36, 0.66}, {0.68, 0.68}}, 0.08), k.c1,
+          Tone::Flat);
   } else {
     s.add_with_hole(ellipse(0.5, 0.48, 0.18, 0.18), ellipse(0.5, 0.48, 0.1, 0.1), k.c1, Tone::Flat);
     s.add(rect(0.46, 0.3, 0.54, 0.72), k.c1, Tone::Flat);
@@ -322,12 +331,12 @@ void draw_helmet(Sketch& s, const Look& k) {
   const double w = lerp(k.u[0], 0.3, 0.34);
   if (k.variant == 0) s.add(rotated(ellipse(0.5, 0.12, 0.22, 0.09), -0.2, {0.5, 0.12}), k.c1);
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.28, 0.4}, {0.04, 0.34}, {0.08, 0.1}, 12), 0.1, true), material::bone);
-    s.add(stroke(bezier({0.72, 0.4}, {0.96, 0.34}, {0.92, 0.1}, 12), 0.1, true), material::bone);
+    s.add(stroke(bezier({0.28, 0.42}, {0.06, 0.36}, {0.1, 0.2}, 12), 0.1, true), material::bone);
+    s.add(stroke(bezier({0.72, 0.42}, {0.94, 0.36}, {0.9, 0.2}, 12), 0.1, true), material::bone);
   }
   if (k.variant == 2) s.add({{0.46, 0.22}, {0.54, 0.22}, {0.64, 0.06}, {0.36, 0.06}}, k.c1);
-  std::vector<Vec2> half{{0.5, 0.16}, {0.5 + w * 0.45, 0.19}, {0.5 + w * 0.82, 0.3}, {0.5 + w, 0.48}, {0.5 + w, 0.86},
-                         {0.5 + w * 0.55, 0.86}, {0.5 + w * 0.5, 0.62}, {0.5, 0.62}};
+  std::vector<Vec2> half{{0.5, 0.16},     {0.5 + w * 0.45, 0.19}, {0.5 + w * 0.82, 0.3}, {0.5 + w, 0.48},
+                         {0.5 + w, 0.86}, {0.5 + w * 0.55, 0.86}, {0.5 + w * 0.5, 0.62}, {0.5, 0.62}};
   s.add(mirrored(half, 0.5), k.c2);
   s.add(rect(0.5 - w * 0.78, 0.46, 0.5 + w * 0.78, 0.55), kHole, Tone::Flat, false);
   s.add(rect(0.46, 0.42, 0.54, 0.76), k.c2);
@@ -347,8 +356,8 @@ void draw_skull(Sketch& s, const Look& k) {
   Rgb bone = mix(k.c2, k.c1, lerp(k.u[0], 0.0, 0.3));
   if (k.variant == 2) bone = light(k.c1, 0.25);
   if (k.variant == 1) {
-    s.add(stroke(bezier({0.24, 0.36}, {0.03, 0.3}, {0.1, 0.08}, 12), 0.1, true), k.c3);
-    s.add(stroke(bezier({0.76, 0.36}, {0.97, 0.3}, {0.9, 0.08}, 12), 0.1, true), k.c3);
+    s.add(stroke(bezier({0.24, 0.38}, {0.05, 0.32}, {0.12, 0.18}, 12), 0.1, true), k.c3);
+    s.add(stroke(bezier({0.76, 0.38}, {0.95, 0.32}, {0.88, 0.18}, 12), 0.1, true), k.c3);
   }
   s.add(round_rect(0.32, 0.55, 0.68, 0.86, 0.07), bone);
   s.add(ellipse(0.5, 0.42, 0.32, 0.3), bone);
@@ -435,7 +444,8 @@ void draw_herb(Sketch& s, const Look& k) {
   for (int i = 0; i < n; ++i) {
     const double t = n == 1 ? 0 : -1.0 + 2.0 * i / (n - 1);
     const double ang = t * spread;
-    s.add(rotated(capsule({0.5, 0.9}, {0.5, 0.9 - len * 0.6}, 0.035), ang, {0.5, 0.9}), dark(kLeaf, 0.8), Tone::Flat, false);
+    s.add(rotated(capsule({0.5, 0.9}, {0.5, 0.9 - len * 0.6}, 0.035), ang, {0.5, 0.9}), dark(kLeaf, 0.8), Tone::Flat,
+          false);
     s.add(rotated(ellipse(0.5, 0.9 - len * 0.62, 0.09, len * 0.36), ang, {0.5, 0.9}), i % 2 ? k.c1 : dark(k.c1, 0.85));
   }
   s.add(round_rect(0.42, 0.74, 0.58, 0.84, 0.02), k.c3);
@@ -500,8 +510,17 @@ void draw_dagger(Sketch& s, const Look& k) {
   const double w = lerp(k.u[0], 0.07, 0.1) * (k.variant == 2 ? 1.4 : 1.0);
   const Rgb blade = k.u[3] < 0.5 ? k.c2 : mix(k.c2, k.c3, 0.45);
   if (k.variant == 1) {
-    s.add({{0.5, 0.02}, {0.5 + w, 0.14}, {0.5 + w * 0.4, 0.26}, {0.5 + w, 0.38}, {0.5 + w * 0.4, 0.5}, {0.5 + w, 0.6},
-           {0.5 - w, 0.6}, {0.5 - w * 0.4, 0.5}, {0.5 - w, 0.38}, {0.5 - w * 0.4, 0.26}, {0.5 - w, 0.14}},
+    s.add({{0.5, 0.02},
+           {0.5 + w, 0.14},
+           {0.5 + w * 0.4, 0.26},
+           {0.5 + w, 0.38},
+           {0.5 + w * 0.4, 0.5},
+           {0.5 + w, 0.6},
+           {0.5 - w, 0.6},
+           {0.5 - w * 0.4, 0.5},
+           {0.5 - w, 0.38},
+           {0.5 - w * 0.4, 0.26},
+           {0.5 - w, 0.14}},
           blade);
   } else {
     s.add(mirrored({{0.5, 0.02}, {0.5 + w, 0.16}, {0.5 + w, 0.6}, {0.5, 0.6}}, 0.5), blade);
@@ -553,8 +572,9 @@ void draw_crown(Sketch& s, const Look& k) {
 
 void draw_pouch(Sketch& s, const Look& k) {
   const double w = lerp(k.u[0], 0.3, 0.36);
-  std::vector<Vec2> half{{0.5, 0.22}, {0.59, 0.22}, {0.67, 0.1}, {0.71, 0.15}, {0.64, 0.3},
-                         {0.5 + w * 0.8, 0.44}, {0.5 + w, 0.62}, {0.5 + w * 0.95, 0.8}, {0.5 + w * 0.6, 0.91}, {0.5, 0.93}};
+  std::vector<Vec2> half{
+      {0.5, 0.22},           {0.59, 0.22},    {0.67, 0.1},           {0.71, 0.15},          {0.64, 0.3},
+      {0.5 + w * 0.8, 0.44}, {0.5 + w, 0.62}, {0.5 + w * 0.95, 0.8}, {0.5 + w * 0.6, 0.91}, {0.5, 0.93}};
   s.add(mirrored(half, 0.5), k.c1);
   s.add(capsule({0.36, 0.3}, {0.64, 0.3}, 0.07), k.c3);
   if (k.variant == 1) s.add(ellipse(0.5, 0.64, 0.11, 0.11), material::gold);
@@ -660,7 +680,8 @@ void draw_trophy(Sketch& s, const Look& k) {
   s.add(arc_band(0.5 + w, 0.32, 0.14, 0.07, -kPi / 2, kPi / 2), k.c2);
   s.add(round_rect(0.3, 0.74, 0.7, 0.9, 0.03), k.c3);
   s.add(rect(0.45, 0.54, 0.55, 0.76), k.c2);
-  s.add(mirrored({{0.5, 0.12}, {0.5 + w, 0.12}, {0.5 + w * 0.95, 0.34}, {0.5 + w * 0.6, 0.52}, {0.5, 0.58}}, 0.5), k.c2);
+  s.add(mirrored({{0.5, 0.12}, {0.5 + w, 0.12}, {0.5 + w * 0.95, 0.34}, {0.5 + w * 0.6, 0.52}, {0.5, 0.58}}, 0.5),
+        k.c2);
   s.add(ellipse(0.5, 0.3, 0.075, 0.075), k.c1);
 }
 

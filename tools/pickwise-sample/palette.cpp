@@ -5,8 +5,13 @@ namespace {
 
 constexpr Rgb kHues[] = {hue::red,  hue::orange, hue::yellow, hue::lime,   hue::green,   hue::teal,
                          hue::cyan, hue::blue,   hue::violet, hue::purple, hue::magenta, {240, 132, 160}};
-constexpr Rgb kMetals[] = {material::steel, material::iron,  material::gold,   material::silver,
-                           material::bronze, {190, 92, 58} /* copper */, {70, 52, 96} /* obsidian */,
+constexpr Rgb kMetals[] = {material::steel,
+                           material::iron,
+                           material::gold,
+                           material::silver,
+                           material::bronze,
+                           {190, 92, 58} /* copper */,
+                           {70, 52, 96} /* obsidian */,
                            {96, 170, 210} /* mithril */};
 constexpr Rgb kWoods[] = {material::wood, material::dark_wood, {190, 144, 88}, {128, 56, 40}, {170, 120, 70}};
 constexpr Rgb kLeathers[] = {material::leather, {84, 52, 30}, {156, 98, 60}, {110, 40, 36}, {60, 70, 50}};
@@ -21,15 +26,24 @@ constexpr Rgb kPales[] = {{240, 170, 170}, {170, 210, 240}, {180, 236, 180}, {24
 
 std::span<const Rgb> palette(Pal p) {
   switch (p) {
-    case Pal::Hue: return kHues;
-    case Pal::Metal: return kMetals;
-    case Pal::Wood: return kWoods;
-    case Pal::Leather: return kLeathers;
-    case Pal::Stone: return kStones;
-    case Pal::Bone: return kBones;
-    case Pal::Paper: return kPapers;
-    case Pal::Fire: return kFires;
-    case Pal::Pale: return kPales;
+    case Pal::Hue:
+      return kHues;
+    case Pal::Metal:
+      return kMetals;
+    case Pal::Wood:
+      return kWoods;
+    case Pal::Leather:
+      return kLeathers;
+    case Pal::Stone:
+      return kStones;
+    case Pal::Bone:
+      return kBones;
+    case Pal::Paper:
+      return kPapers;
+    case Pal::Fire:
+      return kFires;
+    case Pal::Pale:
+      return kPales;
   }
   return kHues;
 }

@@ -61,7 +61,7 @@ Rgb tone_colour(const Paint& paint, const ToneField& f, double x, double y) {
   return scale(c, 1.04 - 0.08 * t);
 }
 
-void fill(Canvas& cv, const std::vector<Polygon>& contours, const Paint& paint) {
+void fill(Canvas& cv, const std::vector<Polygon>& contours, const Paint& paint, std::vector<float>& acc) {
   double ymin = 1e300, ymax = -1e300, xmin = 1e300, xmax = -1e300;
   ToneField field{1e300, -1e300};
   for (const Polygon& c : contours) {
@@ -80,7 +80,6 @@ void fill(Canvas& cv, const std::vector<Polygon>& contours, const Paint& paint) 
   const int x0 = std::max(0, static_cast<int>(std::floor(xmin)));
   const int x1 = std::min(cv.w - 1, static_cast<int>(std::floor(xmax)));
   if (y0 > y1 || x0 > x1) return;
-  std::vector<float> acc(static_cast<std::size_t>(cv.w), 0.0f);
   std::vector<double> xs;
   const float weight = 1.0f / kSubRows;
   for (int py = y0; py <= y1; ++py) {
@@ -114,19 +113,13 @@ void fill(Canvas& cv, const std::vector<Polygon>& contours, const Paint& paint) 
   }
 }
 
-std::uint8_t to_byte(double v) {
-  return static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0));
-}
+std::uint8_t to_byte(double v) { return static_cast<std::uint8_t>(std::clamp(std::floor(v + 0.5), 0.0, 255.0)); }
 
 }  // namespace
 
-Rgb mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-Rgb scale(Rgb c, double f) {
-  return {std::min(255.0, c.r * f), std::min(255.0, c.g * f), std::min(255.0, c.b * f)};
-}
+Rgb scale(Rgb c, double f) { return {std::min(255.0, c.r * f), std::min(255.0, c.g * f), std::min(255.0, c.b * f)}; }
 
 Polygon offset_polygon(const Polygon& poly, double d) {
   const std::size_t n = poly.size();
@@ -160,12 +153,36 @@ Polygon offset_polygon(const Polygon& poly, double d) {
   return out;
 }
 
+void fit_inside(Drawing& drawing, double margin) {
+  const double cx = drawing.units_w / 2, cy = drawing.units_h / 2;
+  double need = 1.0;
+  for (const Part& part : drawing.parts) {
+    // Only a sharp corner's mitre reaches further; its few pixels may touch the edge.
+    const double grow = part.outlined ? drawing.outline_width : 0.0;
+    for (const Polygon& c : part.shape.contours) {
+      for (const Vec2& v : c) {
+        // The outline does not shrink with the shape, so it comes off the room first.
+        const double dx = std::abs(v.x - cx), dy = std::abs(v.y - cy);
+        if (dx > 1e-9) need = std::min(need, (cx - margin - grow) / dx);
+        if (dy > 1e-9) need = std::min(need, (cy - margin - grow) / dy);
+      }
+    }
+  }
+  if (need >= 1.0) return;
+  for (Part& part : drawing.parts) {
+    for (Polygon& c : part.shape.contours) {
+      for (Vec2& v : c) v = {cx + (v.x - cx) * need, cy + (v.y - cy) * need};
+    }
+  }
+}
+
 RgbaImage render(const Drawing& drawing, double px_per_unit) {
   Canvas cv;
   cv.w = std::max(1, static_cast<int>(std::floor(drawing.units_w * px_per_unit + 0.5)));
   cv.h = std::max(1, static_cast<int>(std::floor(drawing.units_h * px_per_unit + 0.5)));
   cv.px.assign(static_cast<std::size_t>(cv.w) * cv.h * 4, 0.0f);
   const double ow = drawing.outline_width * px_per_unit;
+  std::vector<float> acc(static_cast<std::size_t>(cv.w), 0.0f);  // coverage of one row
   for (const Part& part : drawing.parts) {
     if (part.shape.contours.empty()) continue;
     std::vector<Polygon> px;
@@ -178,9 +195,9 @@ RgbaImage render(const Drawing& drawing, double px_per_unit) {
       // The outside grows and the holes shrink by the outline width.
       std::vector<Polygon> ring;
       for (std::size_t i = 0; i < px.size(); ++i) ring.push_back(offset_polygon(px[i], i == 0 ? ow : -ow));
-      fill(cv, ring, Paint{mix(drawing.ink, part.paint.base, 0.35), Tone::Flat});
+      fill(cv, ring, Paint{mix(drawing.ink, part.paint.base, 0.35), Tone::Flat}, acc);
     }
-    fill(cv, px, part.paint);
+    fill(cv, px, part.paint, acc);
   }
   RgbaImage img;
   img.width = static_cast<std::uint32_t>(cv.w);

@@ -44,13 +44,17 @@ struct Part {
 struct Drawing {
   double units_w = 1, units_h = 1;
   std::vector<Part> parts;
-  Rgb ink{34, 24, 18};           // outline colour
+  Rgb ink{34, 24, 18};           // outline colour, tinted by each part's own colour
   double outline_width = 0.042;  // in units
 };
 
 // Renders at px_per_unit pixels per unit; the image is units_w * px_per_unit wide
 // (rounded) and straight-alpha RGBA.
 RgbaImage render(const Drawing& drawing, double px_per_unit);
+
+// Shrinks the drawing about its box's centre, if needed, so that everything, outlines
+// included, keeps `margin` units away from the edges: no shape gets cut by the border.
+void fit_inside(Drawing& drawing, double margin);
 
 // The contour pushed outwards by d (inwards when d < 0), mitred, long mitres cut short.
 Polygon offset_polygon(const Polygon& poly, double d);

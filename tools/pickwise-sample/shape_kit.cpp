@@ -169,7 +169,10 @@ Polygon stroke(const std::vector<Vec2>& path, double width, bool pointed_end) {
       if (l > 1e-12) d = {d.x + dx / l, d.y + dy / l};
     }
     double l = std::sqrt(d.x * d.x + d.y * d.y);
-    if (l < 1e-12) d = {1, 0}; else d = {d.x / l, d.y / l};
+    if (l < 1e-12)
+      d = {1, 0};
+    else
+      d = {d.x / l, d.y / l};
     const double h = width / 2;
     left.push_back({path[i].x + d.y * h, path[i].y - d.x * h});
     right.push_back({path[i].x - d.y * h, path[i].y + d.x * h});
