@@ -8,6 +8,10 @@
 namespace pickwise {
 namespace {
 
+// The game draws an icon at about nine tenths of its square, which is where the
+// matcher's middle scale step (0.90) looks for it.
+constexpr double kIconShare = 0.9;
+
 // Clipped drawing on the screen.
 class Canvas {
  public:
@@ -127,18 +131,22 @@ class PanelPainter {
     canvas_.fill(a.x0, a.y0 + top_rows, a.x0 + 1, a.y1, chrome::kSlotEdge);
   }
 
-  // The icon scaled to the item's rectangle, alpha-blended over the square.
+  // The icon centred in the item's rectangle at the game's size, clear of the square's
+  // border and band, alpha-blended over the square.
   void icon(const SynthItem& item, const Area& a) {
     if (item.rect.w <= 0 || item.rect.h <= 0) return;
-    const RgbaImage& art = art_.scaled(item.catalog_index, static_cast<std::uint32_t>(item.rect.w),
-                                       static_cast<std::uint32_t>(item.rect.h));
+    const std::int32_t w = std::max(1, rnd(item.rect.w * kIconShare));
+    const std::int32_t h = std::max(1, rnd(item.rect.h * kIconShare));
+    const std::int32_t x0 = item.rect.x + (item.rect.w - w) / 2;
+    const std::int32_t y0 = item.rect.y + (item.rect.h - h) / 2;
+    const RgbaImage& art = art_.scaled(item.catalog_index, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     if (art.pixels.empty()) return;
     const auto f = static_cast<float>(brightness_);
     for (std::uint32_t v = 0; v < art.height; ++v) {
-      const std::int64_t y = std::int64_t{item.rect.y} + v;
+      const std::int64_t y = std::int64_t{y0} + v;
       if (y < a.y0 || y >= a.y1) continue;
       for (std::uint32_t u = 0; u < art.width; ++u) {
-        const std::int64_t x = std::int64_t{item.rect.x} + u;
+        const std::int64_t x = std::int64_t{x0} + u;
         if (x < a.x0 || x >= a.x1 || !canvas_.inside(x, y)) continue;
         const std::uint8_t* s = &art.pixels[(std::size_t{v} * art.width + u) * 4];
         if (s[3] == 0) continue;
