@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/capture_view.h"
 #include "common/png_write.h"
-#include "geometry/capture_crop.h"
 #include "geometry/panel_fit.h"
 #include "img/decode.h"
-#include "overlay/frame_crop.h"
 
 namespace pickwise {
 
@@ -45,21 +44,7 @@ Result<Screenshot> load_screenshot(const std::filesystem::path& path) {
   }
 
   Screenshot shot{std::move(*picture), {}};
-  const Rect crop = capture_crop(shot.picture.width, shot.picture.height);
-  std::vector<std::uint8_t> bgra(static_cast<std::size_t>(crop.w) * static_cast<std::size_t>(crop.h) * 4);
-  for (std::int32_t y = 0; y < crop.h; ++y) {
-    const std::uint8_t* src = shot.picture.pixels.data() + (static_cast<std::size_t>(crop.y + y) * shot.picture.width + crop.x) * 4;
-    std::uint8_t* dst = bgra.data() + static_cast<std::size_t>(y) * crop.w * 4;
-    for (std::int32_t x = 0; x < crop.w; ++x, src += 4, dst += 4) {
-      dst[0] = src[2];
-      dst[1] = src[1];
-      dst[2] = src[0];
-      dst[3] = src[3];
-    }
-  }
-  shot.crop = crop_image(crop, std::move(bgra));
-  shot.crop.screen_width = shot.picture.width;
-  shot.crop.screen_height = shot.picture.height;
+  shot.crop = capture_view(shot.picture);
   return shot;
 }
 
