@@ -76,49 +76,6 @@ void prepare_exact_dot(IconMask& mask, const std::vector<std::uint8_t>& values,
   mask.exact_dot = true;
 }
 
-// Checkpoints where about 20, 30, ... 80 % of the centred values' energy lies in the rows
-// already summed: from there on a poor match shows in the bound.
-void place_checkpoints(IconMask& mask, const std::vector<std::uint8_t>& values,
-                       const std::vector<std::pair<std::uint16_t, std::uint16_t>>& value_places) {
-  const std::size_t rows = mask.segments.size();
-  if (rows < 4) return;
-  std::vector<double> row_energy(rows, 0.0);
-  std::vector<double> row_sum(rows, 0.0);
-  std::vector<std::uint32_t> row_values(rows, 0);
-  std::size_t segment = 0;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    while (mask.segments[segment].v != value_places[i].first) ++segment;
-    const double x = static_cast<float>(values[i]) - mask.mean;
-    row_energy[segment] += x * x;
-    row_sum[segment] += x;
-    ++row_values[segment];
-  }
-  double total = 0.0;
-  for (const double e : row_energy) total += e;
-  if (!(total > 0.0)) return;
-
-  const std::array<double, kMaxMaskCheckpoints> shares = {0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8};
-  std::size_t next = 0;
-  double before = 0.0;
-  std::uint32_t values_before = 0;
-  std::size_t run = 0;
-  for (std::size_t s = 1; s < rows && next < shares.size(); ++s) {
-    before += row_energy[s - 1];
-    values_before += row_values[s - 1];
-    if (before < shares[next] * total) continue;
-    while (next < shares.size() && before >= shares[next] * total) ++next;
-    while (run < mask.runs.size() && mask.runs[run].v < mask.segments[s].v) ++run;
-    double rest_energy = 0.0;
-    double rest_sum = 0.0;
-    for (std::size_t r = s; r < rows; ++r) {
-      rest_energy += row_energy[r];
-      rest_sum += row_sum[r];
-    }
-    mask.checkpoints.push_back(MaskCheckpoint{static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(run),
-                                              values_before, std::sqrt(rest_energy), rest_sum});
-  }
-}
-
 }  // namespace
 
 IconMask build_icon_mask(const RgbaImage& sized_icon) {
@@ -188,12 +145,10 @@ IconMask build_icon_mask(const RgbaImage& sized_icon) {
   }
   mask.norm = std::sqrt(squares);
   prepare_exact_dot(mask, values, value_places);
-  if (mask.exact_dot) place_checkpoints(mask, values, value_places);
   mask.runs.shrink_to_fit();
   mask.segments.shrink_to_fit();
   mask.weights.shrink_to_fit();
   mask.corrections.shrink_to_fit();
-  mask.checkpoints.shrink_to_fit();
   return mask;
 }
 
@@ -244,8 +199,16 @@ void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
   if (mask.offsets_stride == stride) return;
   mask.offsets_stride = 0;
   mask.chunk_offsets.clear();
-  // Offsets must fit 32 bits: masks span at most th rows of the image.
+  mask.run_offsets.clear();
+  // Offsets must fit 32 bits: masks span at most th rows of the image. Running sums
+  // have one entry a pixel and one more a row, so fewer than the row's bytes.
   if (stride == 0 || (mask.th + 1) * stride >= (std::uint64_t{1} << 32)) return;
+  const std::size_t row_entries = stride / 3 + 1;
+  mask.run_offsets.reserve(mask.runs.size() * 2);
+  for (const MaskRun& r : mask.runs) {
+    mask.run_offsets.push_back(static_cast<std::uint32_t>(r.v * row_entries + r.u0));
+    mask.run_offsets.push_back(static_cast<std::uint32_t>(r.v * row_entries + r.u1));
+  }
   mask.chunk_offsets.reserve(mask.weights.size() / 16);
   for (const MaskSegment& s : mask.segments) {
     for (std::uint32_t c = 0; c < s.chunks; ++c) {
@@ -259,7 +222,7 @@ std::size_t mask_memory_bytes(const IconMask& mask) {
   return sizeof(IconMask) + mask.runs.capacity() * sizeof(MaskRun) +
          mask.segments.capacity() * sizeof(MaskSegment) + mask.weights.capacity() +
          mask.corrections.capacity() * sizeof(MaskCorrection) +
-         mask.checkpoints.capacity() * sizeof(MaskCheckpoint) + mask.chunk_offsets.capacity() * sizeof(std::uint32_t);
+         mask.chunk_offsets.capacity() * sizeof(std::uint32_t) + mask.run_offsets.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace pickwise

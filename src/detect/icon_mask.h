@@ -42,17 +42,6 @@ struct MaskCorrection {
   std::int32_t units = 0;
 };
 
-// A point part way through the mask's rows where the scorer may stop early: the rows
-// before segment `segment` (runs before `run`, `values_before` values) are summed, and
-// the rest of the centred values has norm `rest_norm` and sum `rest_sum`.
-struct MaskCheckpoint {
-  std::uint32_t segment = 0;
-  std::uint32_t run = 0;
-  std::uint32_t values_before = 0;
-  double rest_norm = 0.0;
-  double rest_sum = 0.0;
-};
-
 struct IconMask {
   std::uint64_t tw = 0;
   std::uint64_t th = 0;
@@ -73,15 +62,14 @@ struct IconMask {
   std::vector<MaskCorrection> corrections;
   double correction_bound = 0.0;  // 255 * sum of |rounding error| over the corrections
 
-  std::vector<MaskCheckpoint> checkpoints;  // in row order, at most kMaxMaskCheckpoints
-
   // Byte offset in the match image of each 16-byte chunk from the mask's top-left pixel,
-  // for an image of `offsets_stride` bytes a row (0: not prepared).
+  // and the entries of each run's ends (u0, then u1) in the image's running row sums
+  // from the mask's top-left pixel, for an image of `offsets_stride` bytes a row
+  // (0: not prepared).
   std::vector<std::uint32_t> chunk_offsets;
+  std::vector<std::uint32_t> run_offsets;
   std::size_t offsets_stride = 0;
 };
-
-inline constexpr std::size_t kMaxMaskCheckpoints = 7;
 
 // Prepares the chunk offsets for match images of `stride` bytes a row (kept until a
 // different stride is asked for).

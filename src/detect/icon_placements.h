@@ -38,14 +38,12 @@ struct ScaleSteps {
 ScaledIcon scale_icon(CatalogItem& item, const MatchImage& match, double square_w, double square_h, double k);
 ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square_w, double square_h);
 
-// Best score of the unshifted icon over the scale steps; exact when at least `floor`.
-// Fills `memo` with what each step gave.
-double quick_pass(const MatchImage& match, const ItemSquare& square, const ScaleSteps& steps, double floor,
-                  QuickMemo& memo);
+// Best score of the unshifted icon over the scale steps; fills `memo` with each step's.
+double quick_pass(const MatchImage& match, const ItemSquare& square, const ScaleSteps& steps, QuickMemo& memo);
 
-// Best score over the shifted placements and the neighbours of the best one; exact when
-// at least `floor`. `memo` must come from quick_pass on the same square and steps.
+// Best score over the shifted placements and the neighbours of the best one. `memo`
+// must come from quick_pass on the same square and steps.
 double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem& item, const ScaleSteps& steps,
-                 const QuickMemo& memo, double floor);
+                 const QuickMemo& memo);
 
 }  // namespace pickwise

@@ -16,11 +16,10 @@ constexpr std::size_t kSteps = kScaleSteps.size();
 
 std::uint32_t icon_side(double v) { return static_cast<std::uint32_t>(std::max(4, rnd(v))); }
 
-BoundedScore score_at(const MatchImage& match, const ItemSquare& square, const ScaledIcon& icon, int dx, int dy,
-                      double floor) {
+double score_at(const MatchImage& match, const ItemSquare& square, const ScaledIcon& icon, int dx, int dy) {
   const std::int64_t px = rnd(dx + (square.ws - icon.tw) / 2 + square.xs);
   const std::int64_t py = rnd(dy + (square.hs - icon.th) / 2 + square.ys);
-  return placement_score_above(match, *icon.mask, px, py, floor);
+  return placement_score(match, *icon.mask, px, py);
 }
 
 }  // namespace
@@ -67,56 +66,39 @@ ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square
   return steps;
 }
 
-double quick_pass(const MatchImage& match, const ItemSquare& square, const ScaleSteps& steps, double floor,
-                  QuickMemo& memo) {
+double quick_pass(const MatchImage& match, const ItemSquare& square, const ScaleSteps& steps, QuickMemo& memo) {
   double best = -1.0;
   for (std::size_t k = 0; k < kSteps; ++k) {
     const std::size_t same = steps.same_as[k];
-    BoundedScore s{memo.values[same], memo.exact[same]};
-    if (same == k) s = score_at(match, square, steps.icons[k], 0, 0, std::max(floor, best));
-    memo.values[k] = s.value;
-    memo.exact[k] = s.exact;
-    if (s.exact && s.value > best) best = s.value;
+    memo.values[k] = same == k ? score_at(match, square, steps.icons[k], 0, 0) : memo.values[same];
+    if (memo.values[k] > best) best = memo.values[k];
   }
   return best;
 }
 
 double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem& item, const ScaleSteps& steps,
-                 const QuickMemo& memo, double floor) {
-  // The grid of steps x offsets, in the order the placements are defined; the first of
-  // equal best scores is the one whose neighbours are tried. The unshifted placements
-  // come from the quick pass and start the search, so that most others stop early.
+                 const QuickMemo& memo) {
+  // The grid of steps x offsets in the order the placements are defined; steps of equal
+  // size repeat the scores of the first, and the unshifted ones come from the quick pass.
   constexpr std::size_t kGrid = kSteps * kOffsets.size() * kOffsets.size();
-  std::array<BoundedScore, kGrid> grid;
-  std::array<bool, kGrid> known{};
+  std::array<double, kGrid> grid{};
   const auto index = [](std::size_t k, std::size_t yi, std::size_t xi) { return (k * 3 + yi) * 3 + xi; };
   double best = -1.0;
   std::size_t best_at = kGrid;  // none: nothing above -1
   for (std::size_t k = 0; k < kSteps; ++k) {
-    const std::size_t at = index(k, kCentre, kCentre);
-    grid[at] = BoundedScore{memo.values[k], memo.exact[k]};
-    known[at] = true;
-    if (grid[at].exact && (grid[at].value > best || (grid[at].value == best && at < best_at && best > -1.0))) {
-      best = grid[at].value;
-      best_at = at;
-    }
-  }
-  for (std::size_t k = 0; k < kSteps; ++k) {
+    const std::size_t same = steps.same_as[k];
     for (std::size_t yi = 0; yi < kOffsets.size(); ++yi) {
       for (std::size_t xi = 0; xi < kOffsets.size(); ++xi) {
         const std::size_t at = index(k, yi, xi);
-        if (known[at] && grid[at].exact) continue;
-        if (known[at] && grid[at].value < best) continue;  // an upper bound below the best
-        const std::size_t same = steps.same_as[k];
         if (same != k) {
           grid[at] = grid[index(same, yi, xi)];
+        } else if (yi == kCentre && xi == kCentre) {
+          grid[at] = memo.values[k];
         } else {
-          grid[at] = score_at(match, square, steps.icons[k], kOffsets[xi], kOffsets[yi], best);
+          grid[at] = score_at(match, square, steps.icons[k], kOffsets[xi], kOffsets[yi]);
         }
-        known[at] = true;
-        if (!grid[at].exact) continue;
-        if (grid[at].value > best || (grid[at].value == best && best > -1.0 && at < best_at)) {
-          best = grid[at].value;
+        if (grid[at] > best) {
+          best = grid[at];
           best_at = at;
         }
       }
@@ -139,8 +121,8 @@ double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem&
   for (int ddy = -1; ddy <= 1; ++ddy) {
     for (int ddx = -1; ddx <= 1; ++ddx) {
       if (ddx == 0 && ddy == 0 && best_at < kGrid) continue;  // scored already: cannot beat itself
-      const BoundedScore s = score_at(match, square, icon, dx + ddx, dy + ddy, std::max(floor, result));
-      if (s.exact && s.value > result) result = s.value;
+      const double s = score_at(match, square, icon, dx + ddx, dy + ddy);
+      if (s > result) result = s;
     }
   }
   return result;
@@ -150,9 +132,9 @@ double match_icon(const MatchImage& match, const Rect& item_rect, CatalogItem& i
   const ItemSquare square = map_square(match, item_rect);
   const ScaleSteps steps = scale_steps(item, match, square.ws, square.hs);
   QuickMemo memo;
-  const double quick_score = quick_pass(match, square, steps, -HUGE_VAL, memo);
+  const double quick_score = quick_pass(match, square, steps, memo);
   if (quick) return quick_score;
-  return full_pass(match, square, item, steps, memo, -HUGE_VAL);
+  return full_pass(match, square, item, steps, memo);
 }
 
 }  // namespace pickwise

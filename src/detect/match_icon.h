@@ -39,10 +39,9 @@ struct Recognition {
 };
 
 // What the quick pass learnt about a candidate, handed back for its full pass: the
-// score of the unshifted icon at each scale step (exact, or an upper bound).
+// score of the unshifted icon at each scale step.
 struct QuickMemo {
   std::array<double, kScaleSteps.size()> values{};
-  std::array<bool, kScaleSteps.size()> exact{};
 };
 
 // Scores the recognition works from: the icon matcher, or a stand-in in tests. Each

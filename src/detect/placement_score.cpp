@@ -1,7 +1,6 @@
 #include "detect/placement_score.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -95,19 +94,15 @@ bool cpu_has_avx2() {
 }
 #endif
 
-// The segments [first, last).
-std::uint64_t weighted_sum(const IconMask& mask, const Window& window, std::size_t first, std::size_t last) {
-  if (first >= last) return 0;
+// Over the whole mask.
+std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
 #ifdef PICKWISE_X86_KERNELS
   if (window.flat && window.chunk_reads) {
-    const std::size_t chunk_first = mask.segments[first].weight_offset / 16;
-    const std::size_t chunk_last =
-        last < mask.segments.size() ? mask.segments[last].weight_offset / 16 : mask.weights.size() / 16;
-    return cpu_has_avx2() ? weighted_sum_avx2(mask, window, chunk_first, chunk_last)
-                          : weighted_sum_sse2(mask, window, chunk_first, chunk_last);
+    const std::size_t chunks = mask.weights.size() / 16;
+    return cpu_has_avx2() ? weighted_sum_avx2(mask, window, 0, chunks) : weighted_sum_sse2(mask, window, 0, chunks);
   }
 #endif
-  return weighted_sum_scalar(mask, window, first, last);
+  return weighted_sum_scalar(mask, window, 0, mask.segments.size());
 }
 
 // --- Sums of the pixel values under the opaque pixels ---------------------------------
@@ -117,53 +112,38 @@ struct PixelSums {
   std::uint64_t s2 = 0;  // sum of their squares
 };
 
-// Sums under all runs, and under the runs before each checkpoint.
 PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
-                     const Window& window, std::array<PixelSums, kMaxMaskCheckpoints>& before) {
-  const std::size_t checkpoints = std::min(mask.checkpoints.size(), kMaxMaskCheckpoints);
+                     const Window& window) {
   const std::size_t row_entries = std::size_t{match.image.width} + 1;
-  std::size_t run = 0;
-  if (match.row_sums.size() == row_entries * match.image.height) {
-    // Packed running sums (squares in the high half): the halves of a run's difference
-    // and of their total stay apart while the square total stays below 2^32.
+  if (match.row_sums.size() == row_entries * match.image.height && window.flat &&
+      mask.run_offsets.size() == mask.runs.size() * 2) {
+    // Running sums of the values and of their squares, packed in one word (squares in
+    // the high half): the halves of a run's difference and of their total stay apart
+    // while the square total stays below 2^32.
     const std::uint64_t* origin =
         match.row_sums.data() + static_cast<std::size_t>(py) * row_entries + static_cast<std::size_t>(px);
-    const bool packed = mask.count < 22000;
-    std::uint64_t total = 0;
-    PixelSums sums;
-    for (std::size_t c = 0; c <= checkpoints; ++c) {
-      const std::size_t end = c < checkpoints ? mask.checkpoints[c].run : mask.runs.size();
-      for (; run < end; ++run) {
-        const MaskRun& r = mask.runs[run];
-        const std::uint64_t* row = origin + r.v * row_entries;
-        const std::uint64_t d = row[r.u1] - row[r.u0];
-        if (packed) {
-          total += d;
-        } else {
-          sums.s1 += d & 0xffffffffu;
-          sums.s2 += d >> 32;
-        }
-      }
-      const PixelSums at = packed ? PixelSums{total & 0xffffffffu, total >> 32} : sums;
-      if (c < checkpoints) {
-        before[c] = at;
-      } else {
-        return at;
-      }
+    const std::uint32_t* ends = mask.run_offsets.data();
+    const std::size_t runs = mask.runs.size();
+    if (mask.count < 22000) {
+      std::uint64_t total = 0;
+      for (std::size_t r = 0; r < runs; ++r) total += origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+      return PixelSums{total & 0xffffffffu, total >> 32};
     }
+    PixelSums sums;
+    for (std::size_t r = 0; r < runs; ++r) {
+      const std::uint64_t d = origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+      sums.s1 += d & 0xffffffffu;
+      sums.s2 += d >> 32;
+    }
+    return sums;
   }
   PixelSums sums;
-  for (std::size_t c = 0; c <= checkpoints; ++c) {
-    const std::size_t end = c < checkpoints ? mask.checkpoints[c].run : mask.runs.size();
-    for (; run < end; ++run) {
-      const MaskRun& r = mask.runs[run];
-      const std::uint8_t* pixels = window.origin + r.v * window.stride;
-      for (std::uint32_t b = r.u0 * 3u; b < r.u1 * 3u; ++b) {
-        sums.s1 += pixels[b];
-        sums.s2 += std::uint32_t{pixels[b]} * pixels[b];
-      }
+  for (const MaskRun& r : mask.runs) {
+    const std::uint8_t* pixels = window.origin + r.v * window.stride;
+    for (std::uint32_t b = r.u0 * 3u; b < r.u1 * 3u; ++b) {
+      sums.s1 += pixels[b];
+      sums.s2 += std::uint32_t{pixels[b]} * pixels[b];
     }
-    if (c < checkpoints) before[c] = sums;
   }
   return sums;
 }
@@ -215,53 +195,19 @@ bool place(const MatchImage& match, const IconMask& mask, std::int64_t px, std::
 
 }  // namespace
 
-BoundedScore placement_score_above(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
-                                   double floor) {
-  if (mask.count < kMinMaskPixels) return {-1.0, true};
+double placement_score(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py) {
+  if (mask.count < kMinMaskPixels) return -1.0;
   Window window;
-  if (!place(match, mask, px, py, window)) return {-1.0, true};
+  if (!place(match, mask, px, py, window)) return -1.0;
 
-  std::array<PixelSums, kMaxMaskCheckpoints> before;
-  const PixelSums sums = pixel_sums(match, mask, px, py, window, before);
+  const PixelSums sums = pixel_sums(match, mask, px, py, window);
   const double n3 = 3.0 * static_cast<double>(mask.count);
   const double s1 = static_cast<double>(sums.s1);
   const double var = static_cast<double>(sums.s2) - s1 * s1 / n3;
-  if (var <= 0.0 || mask.norm == 0.0) return {-1.0, true};
+  if (var <= 0.0 || mask.norm == 0.0) return -1.0;
   const double scale = std::sqrt(var) * mask.norm;
-  if (!mask.exact_dot) return {ordered_dot(mask, window) / scale, true};
-
-  // Sum row blocks; at each checkpoint bound what the remaining rows can add:
-  // sum_rest x (I - mean) <= |x_rest| * sqrt(sum_rest (I - mean)^2) by Cauchy-Schwarz,
-  // with sum_rest (I - mean)^2 = var - sum_done (I - mean)^2. The bound is widened by
-  // far more than the rounding of its terms, and by the corrections' largest effect.
-  std::uint64_t weighted = 0;
-  std::size_t segment = 0;
-  if (floor > -1.0 && std::isfinite(floor)) {
-    const double mean = s1 / n3;
-    const std::size_t checkpoints = std::min(mask.checkpoints.size(), kMaxMaskCheckpoints);
-    for (std::size_t c = 0; c < checkpoints; ++c) {
-      const MaskCheckpoint& point = mask.checkpoints[c];
-      weighted += weighted_sum(mask, window, segment, point.segment);
-      segment = point.segment;
-      const double done_s1 = static_cast<double>(before[c].s1);
-      const double done_s2 = static_cast<double>(before[c].s2);
-      const double done_dev = done_s2 - 2.0 * mean * done_s1 + point.values_before * mean * mean;
-      const double rest_dev =
-          std::max(0.0, var - done_dev) + 1e-9 * (static_cast<double>(sums.s2) + 2.0 * mean * done_s1 + var) + 1e-6;
-      const double done = static_cast<double>(weighted);
-      const double done_dot = done - static_cast<double>(mask.mean) * done_s1;
-      const double rest = point.rest_norm * std::sqrt(rest_dev) + mean * point.rest_sum;
-      const double bound = done_dot + rest + mask.correction_bound +
-                           1e-9 * (done + std::fabs(mask.mean) * done_s1 + std::fabs(rest) + scale) + 1e-6;
-      if (bound < floor * scale) return {bound / scale, false};
-    }
-  }
-  weighted += weighted_sum(mask, window, segment, mask.segments.size());
-  return {exact_dot(mask, window, weighted, sums.s1) / scale, true};
-}
-
-double placement_score(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py) {
-  return placement_score_above(match, mask, px, py, -HUGE_VAL).value;
+  if (!mask.exact_dot) return ordered_dot(mask, window) / scale;
+  return exact_dot(mask, window, weighted_sum(mask, window), sums.s1) / scale;
 }
 
 double placement_score_reference(const MatchImage& match, const IconMask& mask, std::int64_t px,

@@ -21,16 +21,6 @@ namespace pickwise {
 // image, or when the image under it or the mask is flat; else the Pearson correlation.
 double placement_score(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py);
 
-// The score when it is at least `floor`; otherwise possibly only an upper bound of it
-// that lies below `floor` (exact = false). The scorer stops summing a placement once
-// the rows left cannot lift it to the floor.
-struct BoundedScore {
-  double value = -1.0;
-  bool exact = true;
-};
-BoundedScore placement_score_above(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
-                                   double floor);
-
 // The same score computed straight from the definition (value by value, in double);
 // slow, for checking the fast path.
 double placement_score_reference(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py);

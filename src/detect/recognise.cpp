@@ -117,11 +117,12 @@ class IconScorer final : public CandidateScorer {
     for (const GridItem& item : items) squares_.push_back(map_square(match, item.rect));
   }
 
-  double quick(std::size_t item, std::size_t candidate, double floor, QuickMemo& memo) override {
-    return quick_pass(match_, squares_[item], steps_for(item, candidate), floor, memo);
+  // Every score is exact: stopping a placement early costs more than it saves.
+  double quick(std::size_t item, std::size_t candidate, double, QuickMemo& memo) override {
+    return quick_pass(match_, squares_[item], steps_for(item, candidate), memo);
   }
-  double full(std::size_t item, std::size_t candidate, double floor, const QuickMemo& memo) override {
-    return full_pass(match_, squares_[item], catalog_[candidate], steps_for(item, candidate), memo, floor);
+  double full(std::size_t item, std::size_t candidate, double, const QuickMemo& memo) override {
+    return full_pass(match_, squares_[item], catalog_[candidate], steps_for(item, candidate), memo);
   }
 
  private:
