@@ -74,13 +74,28 @@ __attribute__((target("avx2"))) std::uint64_t weighted_sum_avx2(const IconMask& 
   const std::uint32_t* offsets = mask.chunk_offsets.data();
   for (std::size_t block = first; block < last; block += kNarrowChunks) {
     const std::size_t end = std::min(last, block + kNarrowChunks);
+    // Two sums side by side, so that consecutive chunks do not wait on each other.
     __m256i sum = zero;  // eight 32-bit lanes
-    for (std::size_t c = block; c < end; ++c) {
+    __m256i other = zero;
+    std::size_t c = block;
+    for (; c + 2 <= end; c += 2) {
+      const __m256i p0 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
+      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
+      const __m256i p1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c + 1])));
+      const __m256i q1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16 + 16)));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p0, q0));
+      other = _mm256_add_epi32(other, _mm256_madd_epi16(p1, q1));
+    }
+    if (c < end) {
       const __m256i p =
           _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
       const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
       sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, q));
     }
+    sum = _mm256_add_epi32(sum, other);
     total = _mm256_add_epi64(total, _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
   }
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
