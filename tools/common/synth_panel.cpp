@@ -8,8 +8,8 @@
 namespace pickwise {
 namespace {
 
-// The game draws an icon at about nine tenths of its square, which is where the
-// matcher's middle scale step (0.90) looks for it.
+// The game draws an icon at nine tenths of its cells' pitch, the matcher's middle
+// scale step.
 constexpr double kIconShare = 0.9;
 
 // Clipped drawing on the screen.
@@ -132,11 +132,11 @@ class PanelPainter {
   }
 
   // The icon centred in the item's rectangle at the game's size, clear of the square's
-  // border and band, alpha-blended over the square.
+  // border, alpha-blended over the square.
   void icon(const SynthItem& item, const Area& a) {
     if (item.rect.w <= 0 || item.rect.h <= 0) return;
-    const std::int32_t w = std::max(1, rnd(item.rect.w * kIconShare));
-    const std::int32_t h = std::max(1, rnd(item.rect.h * kIconShare));
+    const std::int32_t w = std::max(1, rnd(item.cells_w * grid_.pitch * kIconShare));
+    const std::int32_t h = std::max(1, rnd(item.cells_h * grid_.pitch * kIconShare));
     const std::int32_t x0 = item.rect.x + (item.rect.w - w) / 2;
     const std::int32_t y0 = item.rect.y + (item.rect.h - h) / 2;
     const RgbaImage& art = art_.scaled(item.catalog_index, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
