@@ -70,7 +70,6 @@ void prepare_exact_dot(IconMask& mask, const std::vector<std::uint8_t>& values,
     if (error != 0.0) {
       mask.corrections.push_back(MaskCorrection{value_places[i].first, value_places[i].second,
                                                 static_cast<std::int32_t>(std::ldexp(error, shift))});
-      mask.correction_bound += 255.0 * std::fabs(error);
     }
   }
   mask.exact_dot = true;

@@ -60,7 +60,6 @@ struct IconMask {
   std::int64_t scaled_mean = 0;  // mean * 2^shift
   double unit = 1.0;             // 2^-shift
   std::vector<MaskCorrection> corrections;
-  double correction_bound = 0.0;  // 255 * sum of |rounding error| over the corrections
 
   // Byte offset in the match image of each 16-byte chunk from the mask's top-left pixel,
   // and the entries of each run's ends (u0, then u1) in the image's running row sums
