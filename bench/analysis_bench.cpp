@@ -59,8 +59,10 @@ void BM_CompleteAnalysis(benchmark::State& state) {
     sum.match_ms += result.timings.match_ms;
   }
   std::size_t mask_bytes = 0;
+  std::size_t masked_items = 0;  // catalog items holding masks: nearly all once both panels were read
   for (const CatalogItem& item : source.catalog) {
     for (const auto& [size, mask] : item.masks) mask_bytes += mask_memory_bytes(mask);
+    masked_items += !item.masks.empty();
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["drawn"] = static_cast<double>(plan.items.size());
@@ -70,6 +72,7 @@ void BM_CompleteAnalysis(benchmark::State& state) {
   state.counters["grid_ms"] = sum.grid_ms / n;
   state.counters["match_ms"] = sum.match_ms / n;
   state.counters["mask_MiB"] = static_cast<double>(mask_bytes) / (1 << 20);
+  state.counters["masked_items"] = static_cast<double>(masked_items);
 }
 BENCHMARK(BM_CompleteAnalysis)->Args({1920, 1080})->Args({2560, 1440})->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
