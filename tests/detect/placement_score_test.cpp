@@ -54,6 +54,9 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
   bool saw_corrections = false;
   for (const RgbaImage& icon : assorted_icons()) {
     const IconMask mask = build_icon_mask(icon);
+    // Prepared for the image's rows, as the matcher uses it: whole-chunk reads and run ends.
+    IconMask fitted = mask;
+    fit_mask_to_stride(fitted, std::size_t{match.image.width} * 3);
     saw_inexact |= !mask.exact_dot && mask.count >= 20;
     saw_corrections |= !mask.corrections.empty();
     const auto max_x = static_cast<std::int64_t>(match.image.width - mask.tw);
@@ -64,6 +67,8 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
         const double expected = placement_score_reference(match, mask, px, py);
         EXPECT_EQ(placement_score(match, mask, px, py), expected) << icon.width << "x" << icon.height;
         EXPECT_EQ(placement_score(unindexed, mask, px, py), expected);
+        EXPECT_EQ(placement_score(match, fitted, px, py), expected);
+        EXPECT_EQ(placement_score(unindexed, fitted, px, py), expected);
       }
     }
   }
