@@ -26,23 +26,12 @@ FrameImage synthetic_screen(std::uint64_t w, std::uint64_t h) {
       f.pixels[i + c] = static_cast<std::uint8_t>(std::clamp(v, 0, 255));
     }
   }
-  const double s = ui_scale(h);
   const std::vector<test::ItemDrawing> items{
       {0, 0, 1, 1, test::kBandCommon},    {1, 0, 2, 1, test::kBandEpic},        {4, 0, 1, 2, test::kBandLegendary},
       {0, 2, 2, 2, test::kBandExotic},    {3, 3, 1, 1, test::kBandUncommon},    {5, 5, 1, 1, test::kBandCommon},
       {2, 6, 1, 1, test::kBandEpic},      {0, 7, 2, 1, test::kBandUncommon},    {4, 7, 2, 2, test::kBandLegendary},
   };
-  for (const PanelLayout& layout : panel_layouts()) {
-    const Rect r = layout_rect(layout, s);
-    test::GridDrawing g;
-    g.pitch = layout.pitch * s;
-    g.gx = r.x;
-    g.gy = r.y;
-    g.cols = layout.cols;
-    g.rows = layout.rows;
-    g.line = std::max(1, rnd(layout.line * s));
-    test::GridPainter(g).draw(f, items);
-  }
+  for (const PanelLayout& layout : panel_layouts()) test::GridPainter(test::layout_grid(layout, h)).draw(f, items);
   return f;
 }
 

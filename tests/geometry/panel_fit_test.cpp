@@ -17,6 +17,7 @@ namespace {
 using test::fill_rect;
 using test::GridDrawing;
 using test::GridPainter;
+using test::layout_grid;
 using test::make_frame;
 using test::set_pixel;
 
@@ -169,19 +170,6 @@ void expect_same_fit(const PanelFit& a, const PanelFit& b) {
 // The capture crop of a screen, filled with the game world.
 FrameImage crop_frame(std::uint64_t w, std::uint64_t h, Rgb world = kWorld) {
   return make_frame(w, h, capture_crop(w, h), world);
-}
-
-GridDrawing layout_grid(const PanelLayout& layout, std::uint64_t screen_h) {
-  const double s = ui_scale(screen_h);
-  const Rect r = layout_rect(layout, s);
-  GridDrawing g;
-  g.pitch = layout.pitch * s;
-  g.gx = r.x;
-  g.gy = r.y;
-  g.cols = layout.cols;
-  g.rows = layout.rows;
-  g.line = static_cast<std::int32_t>(std::max<std::int64_t>(1, rnd(layout.line * s)));
-  return g;
 }
 
 // Deterministic texture: pixels from a palette that holds the line grey, near and far

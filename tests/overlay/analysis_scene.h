@@ -62,19 +62,6 @@ inline ItemCatalog scene_catalog(std::size_t count = 5) {
   return catalog;
 }
 
-inline test::GridDrawing scene_grid(const PanelLayout& layout) {
-  const double s = ui_scale(kSceneHeight);
-  const Rect r = layout_rect(layout, s);
-  test::GridDrawing g;
-  g.pitch = layout.pitch * s;
-  g.gx = r.x;
-  g.gy = r.y;
-  g.cols = layout.cols;
-  g.rows = layout.rows;
-  g.line = static_cast<std::int32_t>(std::max<std::int64_t>(1, rnd(layout.line * s)));
-  return g;
-}
-
 // The capture crop of the screen with the open panels and their items.
 inline FrameImage draw_scene(const ItemCatalog& catalog, bool container, bool bag, const std::vector<SceneItem>& items,
                              Rgb world = {90, 110, 70}) {
@@ -82,7 +69,7 @@ inline FrameImage draw_scene(const ItemCatalog& catalog, bool container, bool ba
   FrameImage frame = test::make_frame(kSceneWidth, kSceneHeight, capture_crop(kSceneWidth, kSceneHeight), world);
   for (std::size_t p = 0; p < 2; ++p) {
     if (!(p == 0 ? container : bag)) continue;
-    const test::GridPainter painter(scene_grid(layouts[p]));
+    const test::GridPainter painter(test::layout_grid(layouts[p], kSceneHeight));
     painter.draw_panel(frame);
     for (const SceneItem& item : items) {
       if (item.panel != p) continue;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "geometry/panel_fit.h"
 #include "img/frame_image.h"
 #include "numeric.h"
 
@@ -75,6 +76,20 @@ struct GridDrawing {
   std::int32_t rows = 9;
   std::int32_t line = 2;
 };
+
+// The grid of a panel layout where a screen `screen_h` pixels high shows it.
+inline GridDrawing layout_grid(const PanelLayout& layout, std::uint64_t screen_h) {
+  const double s = ui_scale(screen_h);
+  const Rect r = layout_rect(layout, s);
+  GridDrawing g;
+  g.pitch = layout.pitch * s;
+  g.gx = r.x;
+  g.gy = r.y;
+  g.cols = layout.cols;
+  g.rows = layout.rows;
+  g.line = static_cast<std::int32_t>(std::max<std::int64_t>(1, rnd(layout.line * s)));
+  return g;
+}
 
 struct ItemDrawing {
   std::int32_t col = 0;
