@@ -96,25 +96,32 @@ TEST(LoadCatalog, FailureMessages) {
 }
 
 // Failures at records 13 (damaged) and 29 (missing), and again in the other order:
-// the earlier record is named however many threads share the work.
+// the earlier record is named however many threads share the work. A damaged header
+// fails before decoding, a damaged body only in decoding.
 TEST(LoadCatalog, FirstFailingRecordWinsOnAnyThreadCount) {
   const Bytes good = encode_webp(test::icon_rgba(40, 40), 40, 40, false);
-  for (const bool damaged_first : {true, false}) {
-    std::vector<std::string> records;
-    StoreBuilder store;
-    for (int i = 0; i < 40; ++i) {
-      const std::string file = numbered("i", i, ".webp");
-      records.push_back(record(numbered("s", i), file));
-      const bool damaged = i == (damaged_first ? 13 : 29);
-      const bool missing = i == (damaged_first ? 29 : 13);
-      if (damaged) store.icon(file, bytes_of("RIFF\x04\x00\x00\x00WEBPjunk"));
-      if (!damaged && !missing) store.icon(file, good);
-    }
-    const Vfs vfs = store.items(array_of(records)).build();
-    for (unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
-      const auto catalog = load_catalog(vfs, threads);
-      ASSERT_FALSE(catalog) << threads;
-      EXPECT_EQ(catalog.error(), "icons/i13.webp introuvable") << "threads " << threads;
+  Bytes cut_body = good;
+  cut_body.resize(cut_body.size() * 2 / 3);
+  ASSERT_TRUE(read_image_size(cut_body));
+  const Bytes damaged_files[] = {bytes_of("RIFF\x04\x00\x00\x00WEBPjunk"), cut_body};
+  for (const Bytes& damaged_file : damaged_files) {
+    for (const bool damaged_first : {true, false}) {
+      std::vector<std::string> records;
+      StoreBuilder store;
+      for (int i = 0; i < 40; ++i) {
+        const std::string file = numbered("i", i, ".webp");
+        records.push_back(record(numbered("s", i), file));
+        const bool damaged = i == (damaged_first ? 13 : 29);
+        const bool missing = i == (damaged_first ? 29 : 13);
+        if (damaged) store.icon(file, damaged_file);
+        if (!damaged && !missing) store.icon(file, good);
+      }
+      const Vfs vfs = store.items(array_of(records)).build();
+      for (unsigned threads : {1u, 2u, 3u, 8u, 0u}) {
+        const auto catalog = load_catalog(vfs, threads);
+        ASSERT_FALSE(catalog) << threads;
+        EXPECT_EQ(catalog.error(), "icons/i13.webp introuvable") << "threads " << threads;
+      }
     }
   }
 }

@@ -34,13 +34,20 @@ bool acceptable_size(std::uint32_t width, std::uint32_t height) {
          std::size_t{width} * height * 4 <= kMaxDecodedBytes;
 }
 
-bool decode_webp(std::span<const std::uint8_t> bytes, RgbaImage& image) {
+std::optional<ImageSize> webp_size(std::span<const std::uint8_t> bytes) {
   WebPBitstreamFeatures features;
-  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return false;
-  if (features.width <= 0 || features.height <= 0) return false;
+  if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) return std::nullopt;
+  if (features.width <= 0 || features.height <= 0) return std::nullopt;
   const auto width = static_cast<std::uint32_t>(features.width);
   const auto height = static_cast<std::uint32_t>(features.height);
-  if (!acceptable_size(width, height)) return false;
+  if (!acceptable_size(width, height)) return std::nullopt;
+  return ImageSize{width, height};
+}
+
+bool decode_webp(std::span<const std::uint8_t> bytes, RgbaImage& image) {
+  const std::optional<ImageSize> size = webp_size(bytes);
+  if (!size) return false;
+  const auto [width, height] = *size;
 
   image.width = width;
   image.height = height;
@@ -54,16 +61,24 @@ struct SpngContextDeleter {
   void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
 };
 
-bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
-  std::unique_ptr<spng_ctx, SpngContextDeleter> ctx(spng_ctx_new(0));
-  if (!ctx) return false;
-  if (spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide) != 0) return false;
-  if (spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes) != 0) return false;
-  if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return false;
+using SpngContext = std::unique_ptr<spng_ctx, SpngContextDeleter>;
 
+// A decoder on `bytes` whose header was read and accepted, or nothing.
+SpngContext open_png(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr) {
+  SpngContext ctx(spng_ctx_new(0));
+  if (!ctx) return nullptr;
+  if (spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide) != 0) return nullptr;
+  if (spng_set_chunk_limits(ctx.get(), kMaxChunkBytes, kMaxChunkCacheBytes) != 0) return nullptr;
+  if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return nullptr;
+  if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return nullptr;
+  if (!acceptable_size(ihdr.width, ihdr.height)) return nullptr;
+  return ctx;
+}
+
+bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   spng_ihdr ihdr{};
-  if (spng_get_ihdr(ctx.get(), &ihdr) != 0) return false;
-  if (!acceptable_size(ihdr.width, ihdr.height)) return false;
+  const SpngContext ctx = open_png(bytes, ihdr);
+  if (!ctx) return false;
 
   std::size_t size = 0;
   if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return false;
@@ -81,6 +96,16 @@ bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
 }
 
 }  // namespace
+
+std::optional<ImageSize> read_image_size(std::span<const std::uint8_t> bytes) {
+  if (is_webp(bytes)) return webp_size(bytes);
+  if (is_png(bytes)) {
+    spng_ihdr ihdr{};
+    if (!open_png(bytes, ihdr)) return std::nullopt;
+    return ImageSize{ihdr.width, ihdr.height};
+  }
+  return std::nullopt;
+}
 
 bool decode_image_into(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   if (is_webp(bytes)) return decode_webp(bytes, image);

@@ -8,6 +8,15 @@
 
 namespace pickwise {
 
+struct ImageSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+// The size decode_image would give, read from the headers alone: nothing when the
+// headers already make it fail (a damaged body shows only in decoding).
+std::optional<ImageSize> read_image_size(std::span<const std::uint8_t> bytes);
+
 // Decodes WebP or PNG bytes into 8-bit RGBA; nothing when the bytes are neither
 // or are damaged. Never reads outside the given bytes.
 std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes);

@@ -119,6 +119,25 @@ TEST(DecodeImage, UnknownOrEmptyBytesGiveNothing) {
   for (const std::string& in : inputs) {
     const std::vector<std::uint8_t> bytes(in.begin(), in.end());
     EXPECT_FALSE(decode(bytes)) << "input of " << in.size() << " bytes";
+    EXPECT_FALSE(read_image_size(bytes)) << "input of " << in.size() << " bytes";
+  }
+}
+
+// The size from the headers is the decoded size, for every format.
+TEST(ReadImageSize, MatchesTheDecodedSize) {
+  const auto px = pattern_rgba(13, 7, 2);
+  const std::vector<std::uint8_t> files[] = {
+      encode_webp(px, 13, 7, true),
+      encode_webp(px, 13, 7, false),
+      encode_png(px, 13, 7, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA),
+  };
+  for (const auto& file : files) {
+    const auto size = read_image_size(file);
+    const auto image = decode(file);
+    ASSERT_TRUE(size);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(size->width, image->width);
+    EXPECT_EQ(size->height, image->height);
   }
 }
 
@@ -185,6 +204,12 @@ TEST(DecodeImage, HugeDeclaredSizesAreRefused) {
   EXPECT_FALSE(decode(png_claiming(100000, 100000)));
   EXPECT_FALSE(decode(png_claiming(8000, 8000)));  // within the side limit, too many bytes
   EXPECT_FALSE(decode(png_claiming(4, 5)));        // plausible header, too little data
+  EXPECT_FALSE(read_image_size(png_claiming(100000, 100000)));
+  EXPECT_FALSE(read_image_size(png_claiming(8000, 8000)));
+  const auto plausible = read_image_size(png_claiming(4, 5));  // only decoding finds the damage
+  ASSERT_TRUE(plausible);
+  EXPECT_EQ(plausible->width, 4u);
+  EXPECT_EQ(plausible->height, 5u);
 
   // A lossless WebP claiming 16383 x 16383: the header packs width-1 and height-1 in 14 bits each.
   auto webp = encode_webp(pattern_rgba(2, 2), 2, 2, true);
@@ -193,6 +218,7 @@ TEST(DecodeImage, HugeDeclaredSizesAreRefused) {
   const std::uint32_t bits = 0x3FFFu | (0x3FFFu << 14) | (std::uint32_t{webp[24]} >> 4 << 28);
   for (int i = 0; i < 4; ++i) webp[21 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(bits >> (8 * i));
   EXPECT_FALSE(decode(webp));
+  EXPECT_FALSE(read_image_size(webp));
 }
 
 }  // namespace
