@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "img/resample.h"
 #include "vfs/vfs.h"
 #include "fastest.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ std::size_t catalog_bytes(const pickwise::ItemCatalog& catalog) {
 // work itself, which matters when other programs share the cores.
 void run_load(benchmark::State& state, const Vfs& store, unsigned threads) {
   std::size_t items = 0, bytes = 0;
-  const std::clock_t cpu_start = std::clock();
+  const double cpu_start = pickwise::process_cpu_ms();
   for (auto _ : state) {
     auto catalog = pickwise::load_catalog(store, threads);
     if (!catalog) {
@@ -134,8 +134,7 @@ void run_load(benchmark::State& state, const Vfs& store, unsigned threads) {
     bytes = catalog_bytes(*catalog);
     benchmark::DoNotOptimize(catalog);
   }
-  const double cpu_ms = 1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
-  state.counters["process_cpu_ms"] = cpu_ms / static_cast<double>(state.iterations());
+  state.counters["process_cpu_ms"] = (pickwise::process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
   state.counters["items"] = static_cast<double>(items);
   state.counters["catalog_KiB"] = static_cast<double>(bytes) / 1024.0;
 }
