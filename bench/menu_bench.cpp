@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu/menu_drawing.h"
+#include "process_cpu.h"
 #include "vfs/vfs.h"
 
 namespace {
@@ -32,19 +33,24 @@ const Sample* sample() {
   return loaded ? &*loaded : nullptr;
 }
 
+// Argument: the thread count. Wall time is what start-up waits for; the process's
+// processor time (every thread) is the work itself.
 void BM_MenuIconCache(benchmark::State& state) {
   const Sample* s = sample();
   if (!s || s->collections.empty()) return state.SkipWithError("no collection sets in " PICKWISE_SAMPLE_DIR);
+  const auto threads = static_cast<unsigned>(state.range(0));
   std::size_t icons = 0;
+  const double cpu_start = process_cpu_ms();
   for (auto _ : state) {
-    const MenuIconCache cache = build_menu_icon_cache(s->collections, s->store);
+    const MenuIconCache cache = build_menu_icon_cache(s->collections, s->store, threads);
     icons = cache.size();
     benchmark::DoNotOptimize(icons);
   }
+  state.counters["process_cpu_ms"] = (process_cpu_ms() - cpu_start) / static_cast<double>(state.iterations());
   state.counters["collections"] = static_cast<double>(s->collections.size());
   state.counters["icons"] = static_cast<double>(icons);
 }
-BENCHMARK(BM_MenuIconCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuIconCache)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening (the layout) and one paint of the open menu, with two collections chosen and
 // one hovered.

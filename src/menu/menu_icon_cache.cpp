@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 #include "img/decode.h"
+#include "img/parallel_decode.h"
 #include "img/resample.h"
 #include "vfs/vfs.h"
 
@@ -56,18 +62,34 @@ MenuIcon fit_menu_icon(const RgbaImage& image, ResampleWorkspace& workspace) {
   return icon;
 }
 
-MenuIconCache build_menu_icon_cache(const std::vector<CollectionSet>& collections, const Vfs& store) {
-  MenuIconCache cache;
-  RgbaImage decoded;
-  ResampleWorkspace workspace;  // icons of one size share their weight tables
+MenuIconCache build_menu_icon_cache(const std::vector<CollectionSet>& collections, const Vfs& store,
+                                    unsigned threads) {
+  // Each item once, with its icon file; items without one have no entry.
+  std::vector<std::pair<const std::string*, const Bytes*>> sources;
+  std::set<std::string_view> seen;
   for (const CollectionSet& collection : collections) {
     for (const CollectionItem& item : collection.items) {
-      if (cache.contains(item.id)) continue;
+      if (!seen.insert(item.id).second) continue;
       const auto entry = store.entries().find("icons/" + item.id + ".webp");
-      if (entry == store.entries().end()) continue;
-      if (!decode_image_into(entry->second, decoded) || decoded.width == 0 || decoded.height == 0) continue;
-      cache.emplace(item.id, fit_menu_icon(decoded, workspace));
+      if (entry != store.entries().end()) sources.emplace_back(&item.id, &entry->second);
     }
+  }
+
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::optional<MenuIcon>> icons(sources.size());
+  DecoderHeapGap gap(std::min<std::size_t>(threads, sources.size()));
+  gap.open();
+  prepare_on_threads(sources.size(), threads, [&](std::size_t i, DecodeWorkspace& ws) {
+    RgbaImage& decoded = ws.decoded;
+    if (decode_image_into(*sources[i].second, decoded) && decoded.width != 0 && decoded.height != 0) {
+      icons[i] = fit_menu_icon(decoded, ws.resampling);
+    }
+    return true;  // an icon that does not decode is only left out
+  });
+
+  MenuIconCache cache;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (icons[i]) cache.emplace(*sources[i].first, std::move(*icons[i]));
   }
   return cache;
 }

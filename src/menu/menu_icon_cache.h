@@ -34,7 +34,9 @@ std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint
 MenuIcon fit_menu_icon(const RgbaImage& image);
 MenuIcon fit_menu_icon(const RgbaImage& image, ResampleWorkspace& workspace);
 
-// "icons/{id}.webp" of every item of every collection, each id once.
-MenuIconCache build_menu_icon_cache(const std::vector<CollectionSet>& collections, const Vfs& store);
+// "icons/{id}.webp" of every item of every collection, each id once, decoded on up to
+// `threads` threads (0: the hardware concurrency; the result does not depend on it).
+MenuIconCache build_menu_icon_cache(const std::vector<CollectionSet>& collections, const Vfs& store,
+                                    unsigned threads = 0);
 
 }  // namespace pickwise

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "img/decode.h"
 #include "img/encode_fixtures.h"
 #include "vfs/vfs.h"
 
@@ -74,11 +75,15 @@ TEST(MenuIconCache, EachItemOnceMissingAndDamagedIconsLeftOut) {
       {"BLame", {{"sword", "Épée", 1}, {"helm", "Heaume", 1}}},
       {"SSabre", {{"ring", "Anneau", 2}, {"sword", "Épée", 1}, {"boots", "Bottes", 1}, {"gone", "Absent", 1}}},
   };
-  const MenuIconCache cache = build_menu_icon_cache(collections, store);
-  ASSERT_EQ(cache.size(), 2u);
-  EXPECT_EQ(cache.at("sword").width, 20u);
-  EXPECT_EQ(cache.at("sword").height, 40u);
-  EXPECT_EQ(cache.at("ring").width, 40u);  // PNG bytes under a .webp name decode by their content
+  const MenuIcon sword = fit_menu_icon(*decode_image(*store.read("icons/sword.webp")));
+  for (unsigned threads : {1u, 2u, 3u, 8u}) {
+    const MenuIconCache cache = build_menu_icon_cache(collections, store, threads);
+    ASSERT_EQ(cache.size(), 2u) << threads;
+    EXPECT_EQ(cache.at("sword").width, 20u);
+    EXPECT_EQ(cache.at("sword").height, 40u);
+    EXPECT_EQ(cache.at("sword").pixels, sword.pixels) << "threads " << threads;
+    EXPECT_EQ(cache.at("ring").width, 40u);  // PNG bytes under a .webp name decode by their content
+  }
   EXPECT_TRUE(build_menu_icon_cache({}, store).empty());
 }
 
