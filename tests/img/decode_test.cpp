@@ -17,6 +17,13 @@ using test::pattern_rgba;
 
 std::optional<RgbaImage> decode(const std::vector<std::uint8_t>& bytes) { return decode_image(bytes); }
 
+// The same pixels as lossless WebP, lossy WebP and PNG.
+std::vector<std::vector<std::uint8_t>> every_format(const std::vector<std::uint8_t>& px, std::uint32_t w,
+                                                    std::uint32_t h) {
+  return {encode_webp(px, w, h, true), encode_webp(px, w, h, false),
+          encode_png(px, w, h, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA)};
+}
+
 TEST(DecodeImage, LosslessWebpGivesExactPixels) {
   for (auto [w, h] : {std::pair{1u, 1u}, {5u, 3u}, {37u, 20u}}) {
     const auto px = pattern_rgba(w, h, w + h);
@@ -125,13 +132,7 @@ TEST(DecodeImage, UnknownOrEmptyBytesGiveNothing) {
 
 // The size from the headers is the decoded size, for every format.
 TEST(ReadImageSize, MatchesTheDecodedSize) {
-  const auto px = pattern_rgba(13, 7, 2);
-  const std::vector<std::uint8_t> files[] = {
-      encode_webp(px, 13, 7, true),
-      encode_webp(px, 13, 7, false),
-      encode_png(px, 13, 7, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA),
-  };
-  for (const auto& file : files) {
+  for (const auto& file : every_format(pattern_rgba(13, 7, 2), 13, 7)) {
     const auto size = read_image_size(file);
     const auto image = decode(file);
     ASSERT_TRUE(size);
@@ -163,12 +164,7 @@ TEST(DecodeImage, TruncatedFilesGiveNothing) {
 // Corrupted bytes may still decode (the lossy coder has no checksum), but never crash
 // and never give an image whose buffer disagrees with its size.
 TEST(DecodeImage, CorruptedFilesNeverCrash) {
-  const auto px = pattern_rgba(16, 12, 5);
-  const std::vector<std::uint8_t> files[] = {
-      encode_webp(px, 16, 12, true),
-      encode_webp(px, 16, 12, false),
-      encode_png(px, 16, 12, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA),
-  };
+  const auto files = every_format(pattern_rgba(16, 12, 5), 16, 12);
   std::uint32_t state = 99;
   auto next = [&state] { return state = state * 1664525u + 1013904223u; };
   for (const auto& file : files) {
