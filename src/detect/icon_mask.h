@@ -68,11 +68,21 @@ struct IconMask {
   std::vector<std::uint32_t> chunk_offsets;
   std::vector<std::uint32_t> run_offsets;
   std::size_t offsets_stride = 0;
+  std::size_t chunk_extent = 0;  // end of the last chunk, as an offset like those above
 };
 
 // Prepares the chunk offsets for match images of `stride` bytes a row (kept until a
 // different stride is asked for).
 void fit_mask_to_stride(IconMask& mask, std::size_t stride);
+
+// Asks the processor to fetch the start of the mask's data into its caches.
+inline void prefetch_mask(const IconMask& mask) {
+  __builtin_prefetch(mask.chunk_offsets.data());
+  __builtin_prefetch(mask.weights.data());
+  __builtin_prefetch(mask.weights.data() + 64);
+  __builtin_prefetch(mask.run_offsets.data());
+  __builtin_prefetch(mask.corrections.data());
+}
 
 // Per-item cache keyed by (tw, th); filled lazily by the matcher, never emptied.
 using IconMaskCache = std::map<std::pair<std::uint32_t, std::uint32_t>, IconMask>;
