@@ -40,9 +40,10 @@ std::size_t prepare_on_threads(std::size_t count, unsigned threads,
 }
 
 DecoderHeapGap::DecoderHeapGap(std::size_t threads) {
-  // Room for one image's working memory, decoded pixels and resampling buffer per thread.
+  // Room per thread for one image's working memory, its decoded pixels and resampling
+  // buffer, and the small results made while decoding (which take from the gap too).
   constexpr std::size_t kBlockBytes = std::size_t{480} << 10;
-  constexpr std::size_t kBlocksPerThread = 3;
+  constexpr std::size_t kBlocksPerThread = 5;
   for (std::size_t i = 0; i < threads * kBlocksPerThread + 1; ++i) blocks_.emplace_back(new std::byte[kBlockBytes]);
 }
 
