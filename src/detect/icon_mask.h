@@ -75,15 +75,6 @@ struct IconMask {
 // different stride is asked for).
 void fit_mask_to_stride(IconMask& mask, std::size_t stride);
 
-// Asks the processor to fetch the start of the mask's data into its caches.
-inline void prefetch_mask(const IconMask& mask) {
-  __builtin_prefetch(mask.chunk_offsets.data());
-  __builtin_prefetch(mask.weights.data());
-  __builtin_prefetch(mask.weights.data() + 64);
-  __builtin_prefetch(mask.run_offsets.data());
-  __builtin_prefetch(mask.corrections.data());
-}
-
 // Per-item cache keyed by (tw, th); filled lazily by the matcher, never emptied.
 using IconMaskCache = std::map<std::pair<std::uint32_t, std::uint32_t>, IconMask>;
 

@@ -52,8 +52,6 @@ class CandidateScorer {
   virtual ~CandidateScorer() = default;
   virtual double quick(std::size_t item, std::size_t catalog_index, double floor, QuickMemo& memo) = 0;
   virtual double full(std::size_t item, std::size_t catalog_index, double floor, const QuickMemo& memo) = 0;
-  // The candidate scored next for the item: its data can be fetched ahead.
-  virtual void upcoming(std::size_t /*item*/, std::size_t /*catalog_index*/) {}
 };
 
 // The recognition of grid items from the scores of `scorer`, item by item exactly as if

@@ -66,37 +66,37 @@ std::uint64_t weighted_sum_sse2(const IconMask& mask, const Window& window, std:
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
 }
 
-// Two chunks a step in one 256-bit register, the even and the odd bytes multiplied as
-// 16-bit lanes: masking and shifting instead of widening shuffles, which compete for
-// fewer execution ports.
 __attribute__((target("avx2"))) std::uint64_t weighted_sum_avx2(const IconMask& mask, const Window& window,
                                                                 std::size_t first, std::size_t last) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i low_bytes = _mm256_set1_epi16(0x00ff);
   __m256i total = zero;  // four 64-bit lanes
   const std::uint8_t* weights = mask.weights.data();
   const std::uint32_t* offsets = mask.chunk_offsets.data();
-  const auto chunk = [&](std::size_t c) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c]));
-  };
   for (std::size_t block = first; block < last; block += kNarrowChunks) {
     const std::size_t end = std::min(last, block + kNarrowChunks);
-    __m256i even = zero;  // eight 32-bit lanes each
-    __m256i odd = zero;
+    // Two sums side by side, so that consecutive chunks do not wait on each other.
+    __m256i sum = zero;  // eight 32-bit lanes
+    __m256i other = zero;
     std::size_t c = block;
     for (; c + 2 <= end; c += 2) {
-      const __m256i p = _mm256_inserti128_si256(_mm256_castsi128_si256(chunk(c)), chunk(c + 1), 1);
-      const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + c * 16));
-      even = _mm256_add_epi32(even, _mm256_madd_epi16(_mm256_and_si256(p, low_bytes), _mm256_and_si256(q, low_bytes)));
-      odd = _mm256_add_epi32(odd, _mm256_madd_epi16(_mm256_srli_epi16(p, 8), _mm256_srli_epi16(q, 8)));
+      const __m256i p0 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
+      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
+      const __m256i p1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c + 1])));
+      const __m256i q1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16 + 16)));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p0, q0));
+      other = _mm256_add_epi32(other, _mm256_madd_epi16(p1, q1));
     }
     if (c < end) {
-      const __m256i p = _mm256_cvtepu8_epi16(chunk(c));
+      const __m256i p =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
       const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
-      even = _mm256_add_epi32(even, _mm256_madd_epi16(p, q));
+      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, q));
     }
-    even = _mm256_add_epi32(even, odd);
-    total = _mm256_add_epi64(total, _mm256_add_epi64(_mm256_unpacklo_epi32(even, zero), _mm256_unpackhi_epi32(even, zero)));
+    sum = _mm256_add_epi32(sum, other);
+    total = _mm256_add_epi64(total, _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
   }
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +

@@ -88,7 +88,6 @@ void run_stage(Stage stage, const std::vector<GridItem>& items, std::vector<std:
       const std::size_t block_end = std::min(pool.size(), block + kCandidateBlock);
       for (std::size_t m = 0; m < members.size(); ++m) {
         for (std::size_t c = block; c < block_end; ++c) {
-          if (c + 1 < block_end) scorer.upcoming(members[m], pool[c + 1]);
           const double score = scorer.quick(members[m], pool[c], rankings[m].floor(), memo);
           rankings[m].add(pool[c], score, memo);
         }
@@ -124,12 +123,6 @@ class IconScorer final : public CandidateScorer {
   }
   double full(std::size_t item, std::size_t candidate, double, const QuickMemo& memo) override {
     return full_pass(match_, squares_[item], catalog_[candidate], steps_for(item, candidate), memo);
-  }
-  void upcoming(std::size_t item, std::size_t candidate) override {
-    const ScaleSteps& steps = steps_for(item, candidate);
-    for (std::size_t k = 0; k < steps.icons.size(); ++k) {
-      if (steps.same_as[k] == k) prefetch_mask(*steps.icons[k].mask);
-    }
   }
 
  private:

@@ -35,8 +35,7 @@ std::optional<PremultipliedImage> fit_info_icon(std::span<const std::uint8_t> by
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   const std::uint8_t* p = decoded->pixels.data();
   for (std::uint32_t& word : image.pixels) {
-    const std::uint32_t a = p[3];
-    word = a << 24 | (p[0] * a / 255) << 16 | (p[1] * a / 255) << 8 | (p[2] * a / 255);
+    word = premultiplied_word(p[0], p[1], p[2], p[3]);
     p += 4;
   }
   return image;
@@ -61,28 +60,9 @@ std::size_t InfoIconCache::entry_count() const {
 
 void blend_icon(PixelBuffer& buffer, const PremultipliedImage& image, const Rect& box, std::int32_t clip_top,
                 std::int32_t clip_bottom) {
-  if (buffer.pixels == nullptr) return;
   const std::int64_t left = static_cast<std::int64_t>(box.x) + (box.w - static_cast<std::int64_t>(image.width)) / 2;
   const std::int64_t top = static_cast<std::int64_t>(box.y) + (box.h - static_cast<std::int64_t>(image.height)) / 2;
-  const std::int64_t y0 = std::max<std::int64_t>({top, clip_top, 0});
-  const std::int64_t y1 = std::min<std::int64_t>({top + image.height, clip_bottom, buffer.height});
-  const std::int64_t x0 = std::max<std::int64_t>(left, 0);
-  const std::int64_t x1 = std::min<std::int64_t>(left + image.width, buffer.width);
-  for (std::int64_t y = y0; y < y1; ++y) {
-    const std::uint32_t* src = image.pixels.data() + (y - top) * image.width;
-    std::uint32_t* dst = buffer.pixels + y * buffer.width;
-    for (std::int64_t x = x0; x < x1; ++x) {
-      const std::uint32_t s = src[x - left];
-      const std::uint32_t a = s >> 24;
-      if (a == 0) continue;
-      const std::uint32_t d = dst[x];
-      const std::uint32_t keep = 255 - a;
-      const auto channel = [&](int shift) {
-        return std::min<std::uint32_t>(255, (s >> shift & 0xFF) + (d >> shift & 0xFF) * keep / 255) << shift;
-      };
-      dst[x] = 0xFF000000u | channel(16) | channel(8) | channel(0);
-    }
-  }
+  blend_over(buffer, image.pixels.data(), image.width, image.height, left, top, clip_top, clip_bottom);
 }
 
 }  // namespace pickwise

@@ -61,28 +61,7 @@ void draw_tile(PixelBuffer& pixels, const MenuView& view, std::size_t i) {
 }  // namespace
 
 void blend_menu_icon(PixelBuffer& pixels, const MenuIcon& icon, std::int32_t x, std::int32_t y) {
-  if (pixels.pixels == nullptr) return;
-  for (std::uint32_t row = 0; row < icon.height; ++row) {
-    const std::int64_t sy = static_cast<std::int64_t>(y) + row;
-    if (sy < 0 || sy >= pixels.height) continue;
-    std::uint32_t* screen = pixels.pixels + sy * pixels.width;
-    const std::uint32_t* source = icon.pixels.data() + static_cast<std::size_t>(row) * icon.width;
-    for (std::uint32_t column = 0; column < icon.width; ++column) {
-      const std::uint32_t word = source[column];
-      const std::uint32_t alpha = word >> 24;
-      if (alpha == 0) continue;
-      const std::int64_t sx = static_cast<std::int64_t>(x) + column;
-      if (sx < 0 || sx >= pixels.width) continue;
-      const std::uint32_t under = screen[sx];
-      const std::uint32_t keep = 255 - alpha;
-      std::uint32_t out = 0xFF000000u;
-      for (const int shift : {16, 8, 0}) {
-        const std::uint32_t c = (word >> shift & 0xFF) + (under >> shift & 0xFF) * keep / 255;
-        out |= std::min<std::uint32_t>(c, 255) << shift;
-      }
-      screen[sx] = out;
-    }
-  }
+  blend_over(pixels, icon.pixels.data(), icon.width, icon.height, x, y, 0, pixels.height);
 }
 
 void draw_menu_pixels(PixelBuffer& pixels, const MenuView& view) {

@@ -24,14 +24,6 @@ std::uint32_t fitted_side(std::uint32_t side, double scale) {
 
 }  // namespace
 
-std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
-  // x * a * 32897 >> 23 is x * a / 255 for every byte pair.
-  const auto scaled = [alpha](std::uint8_t c) {
-    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(c) * alpha * 32897u) >> 23);
-  };
-  return static_cast<std::uint32_t>(alpha) << 24 | scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
-}
-
 MenuIcon fit_menu_icon(const RgbaImage& image) {
   ResampleWorkspace workspace;
   return fit_menu_icon(image, workspace);

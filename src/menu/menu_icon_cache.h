@@ -9,6 +9,7 @@
 #include "collections.h"
 #include "img/resample.h"
 #include "img/rgba_image.h"
+#include "overlay/overlay_pixels.h"
 
 namespace pickwise {
 
@@ -26,8 +27,6 @@ struct MenuIcon {
 // Item id -> icon. Items whose icon is absent or does not decode have no entry.
 using MenuIconCache = std::map<std::string, MenuIcon>;
 
-// One straight-alpha pixel as a premultiplied overlay word.
-std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
 
 // The icon fitted inside 40 x 40 keeping its aspect ratio (a 40 x 40 image is kept as it
 // is), with the catalog's Lanczos-3 resampler, premultiplied. The image must not be empty.

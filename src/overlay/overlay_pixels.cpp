@@ -80,6 +80,38 @@ void draw_glow(PixelBuffer& buffer, const ItemFrame& frame, const GlowTable& tab
 
 }  // namespace
 
+std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
+  // x * a * 32897 >> 23 is x * a / 255 for every byte pair.
+  const auto scaled = [alpha](std::uint8_t c) {
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(c) * alpha * 32897u) >> 23);
+  };
+  return static_cast<std::uint32_t>(alpha) << 24 | scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
+}
+
+void blend_over(PixelBuffer& buffer, const std::uint32_t* source, std::uint32_t width, std::uint32_t height,
+                std::int64_t x, std::int64_t y, std::int64_t clip_top, std::int64_t clip_bottom) {
+  if (buffer.pixels == nullptr || source == nullptr) return;
+  const std::int64_t y0 = std::max<std::int64_t>({y, clip_top, 0});
+  const std::int64_t y1 = std::min<std::int64_t>({y + height, clip_bottom, buffer.height});
+  const std::int64_t x0 = std::max<std::int64_t>(x, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(x + width, buffer.width);
+  for (std::int64_t row = y0; row < y1; ++row) {
+    const std::uint32_t* src = source + (row - y) * width;
+    std::uint32_t* dst = buffer.pixels + row * buffer.width;
+    for (std::int64_t column = x0; column < x1; ++column) {
+      const std::uint32_t s = src[column - x];
+      const std::uint32_t a = s >> 24;
+      if (a == 0) continue;
+      const std::uint32_t d = dst[column];
+      const std::uint32_t keep = 255 - a;
+      const auto channel = [&](int shift) {
+        return std::min<std::uint32_t>(255, (s >> shift & 0xFF) + (d >> shift & 0xFF) * keep / 255) << shift;
+      };
+      dst[column] = 0xFF000000u | channel(16) | channel(8) | channel(0);
+    }
+  }
+}
+
 void fill_rect(PixelBuffer& buffer, const Rect& rect, std::uint32_t word) {
   fill_span(buffer, clip(buffer, rect.x, rect.y, rect.w, rect.h), word);
 }

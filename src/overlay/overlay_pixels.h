@@ -21,6 +21,15 @@ inline constexpr std::uint32_t kUniqueColour = 0xFFD500;
 inline constexpr std::uint32_t kSpecialColour = 0xE375FF;
 inline constexpr std::uint32_t kBasicColour = 0x67F835;
 
+// One straight-alpha pixel as a premultiplied word.
+std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
+
+// Lays premultiplied pixels over the buffer, the result opaque: source row r on buffer row
+// y + r, column c on x + c. Rows outside [clip_top, clip_bottom) and pixels off the buffer
+// are left as they are.
+void blend_over(PixelBuffer& buffer, const std::uint32_t* source, std::uint32_t width, std::uint32_t height,
+                std::int64_t x, std::int64_t y, std::int64_t clip_top, std::int64_t clip_bottom);
+
 // Writes `word` to every pixel of the rectangle that lies on the buffer.
 void fill_rect(PixelBuffer& buffer, const Rect& rect, std::uint32_t word);
 

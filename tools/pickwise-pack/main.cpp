@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/png_write.h"
+#include "common/tool_main.h"
 #include "pack_check.h"
 #include "vfs/vfs.h"
 
@@ -17,17 +18,13 @@ using namespace pickwise;
 
 namespace {
 
+using tools::fail;
+using tools::utf8_path;
+
 constexpr const char* kUsage =
     "usage: pickwise-pack build DIR OUT.pak\n"
     "       pickwise-pack list PAK\n"
     "       pickwise-pack check DIR|PAK [--data-root ROOT]\n";
-
-fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
-int fail(const std::string& message) {
-  std::fprintf(stderr, "error: %s\n", message.c_str());
-  return 1;
-}
 
 int build(const fs::path& dir, const fs::path& out) {
   auto store = load_directory(dir);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/png_write.h"
+#include "common/tool_main.h"
 #include "release_keys.h"
 #include "text/utf8.h"
 #include "update/release_manifest.h"
@@ -21,17 +22,13 @@ using namespace pickwise;
 
 namespace {
 
+using tools::fail;
+using tools::utf8_path;
+
 constexpr const char* kUsage =
     "usage: pickwise-release keygen SECRET_FILE PUBLIC_FILE\n"
     "       pickwise-release sign --key SECRET_FILE --version V [--notes TEXT] EXE\n"
     "       pickwise-release verify --public-key PUBLIC_FILE MANIFEST [EXE]\n";
-
-fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
-int fail(const std::string& message) {
-  std::fprintf(stderr, "error: %s\n", message.c_str());
-  return 1;
-}
 
 int usage() {
   std::fputs(kUsage, stderr);

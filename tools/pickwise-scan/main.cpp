@@ -14,6 +14,7 @@
 #include "catalog.h"
 #include "collections.h"
 #include "common/png_write.h"
+#include "common/tool_main.h"
 #include "analysis/frame_analysis.h"
 #include "scan_report.h"
 #include "screenshot.h"
@@ -24,10 +25,10 @@ using namespace pickwise;
 
 namespace {
 
+using tools::utf8_path;
+
 constexpr const char* kUsage =
     "usage: pickwise-scan [--pack PAK | --data DIR] [--data-root ROOT] [--annotate OUT.png] [--bench N] SCREEN.png...\n";
-
-fs::path utf8_path(std::string_view text) { return fs::path(std::u8string(text.begin(), text.end())); }
 
 struct Options {
   std::optional<fs::path> pack;

@@ -8,20 +8,14 @@
 #include "common/synth_render.h"
 #include "common/synth_source.h"
 #include "common/synth_truth.h"
+#include "common/tool_main.h"
 #include "synth_args.h"
 
 #ifndef PICKWISE_BUILD_SAMPLE_DIR
 #define PICKWISE_BUILD_SAMPLE_DIR "sample-data"
 #endif
 
-namespace {
-
-int fail(const std::string& message) {
-  std::fprintf(stderr, "error: %s\n", message.c_str());
-  return 1;
-}
-
-}  // namespace
+using pickwise::tools::fail;
 
 int main(int argc, char** argv) {
   using namespace pickwise;
