@@ -18,8 +18,10 @@ namespace {
 // Masks handed over at once: few enough that the analysis soon sees the first ones.
 constexpr std::size_t kBatch = 64;
 
-// Refinement pitches of the layouts, the nominal pitch (the middle candidate) first.
-std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std::uint64_t screen_height) {
+// Refinement pitches of the layouts, the nominal pitches (the middle candidates) first;
+// `nominal_count` receives how many of them lead the list.
+std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std::uint64_t screen_height,
+                                    std::size_t* nominal_count = nullptr) {
   std::vector<double> nominal;
   std::vector<double> others;
   for (const PanelLayout& layout : layouts) {
@@ -30,6 +32,7 @@ std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std
       if (p > 0.0 && std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
     }
   }
+  if (nominal_count) *nominal_count = nominal.size();
   for (const double p : others) {
     if (std::find(nominal.begin(), nominal.end(), p) == nominal.end()) nominal.push_back(p);
   }
@@ -41,11 +44,16 @@ std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std
 std::vector<MaskSizeRequest> expected_mask_sizes(const ItemCatalog& catalog, const std::vector<PanelLayout>& layouts,
                                                  std::uint64_t screen_height) {
   std::vector<MaskSizeRequest> requests;
-  const std::vector<double> pitches = refined_pitches(layouts, screen_height);
+  std::size_t nominal_count = 0;
+  std::vector<double> pitches = refined_pitches(layouts, screen_height, &nominal_count);
+  // Only the nominal pitches: the game draws its panels at them, and the masks of every
+  // other pitch would add half again (twice at some screen heights) to the memory held for
+  // good. A fit settling elsewhere has its masks built when first needed.
+  pitches.resize(nominal_count);
   if (pitches.empty()) return requests;
 
   // The match image is scaled by the first found panel's pitch; an item's square comes
-  // from the pitch of its own panel. Pairs of pitches, the nominal pair first.
+  // from the pitch of its own panel.
   std::vector<std::pair<double, double>> pairs;
   for (const double scale_pitch : pitches) {
     for (const double panel_pitch : pitches) pairs.emplace_back(scale_pitch, panel_pitch);

@@ -35,10 +35,9 @@ struct MaskSizeRequest {
   bool operator==(const MaskSizeRequest&) const = default;
 };
 
-// The mask sizes the matcher asks of the catalog's items on a screen of this height, most
-// needed first: each item in squares of its own footprint at the layouts' nominal pitch,
-// then in the squares sharing one side with it, then the same at the other pitches the
-// refined fit may settle on. Each (item, size) once.
+// The mask sizes the matcher asks of the catalog's items on a screen of this height when
+// the panels lie at the layouts' nominal pitch, most needed first: each item in squares of
+// its own footprint, then in the squares sharing one side with it. Each (item, size) once.
 std::vector<MaskSizeRequest> expected_mask_sizes(const ItemCatalog& catalog, const std::vector<PanelLayout>& layouts,
                                                  std::uint64_t screen_height);
 

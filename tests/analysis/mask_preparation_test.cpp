@@ -7,7 +7,6 @@
 
 #include "analysis/analysis_scene.h"
 #include "analysis/frame_analysis.h"
-#include "capture/frame_crop.h"
 #include "geometry/capture_crop.h"
 
 namespace pickwise {
@@ -171,9 +170,15 @@ TEST(SizedAnalysisBuffers, HoldEveryPitchTheFitMaySettleOnWithTheSameResults) {
   for (const std::size_t capacity : sized) EXPECT_GT(capacity, 0u);
   EXPECT_EQ(buffers.capture.pixels.size(), static_cast<std::size_t>(crop.w) * crop.h * 4);
 
-  // The frame read into the sized capture buffer, then analysed in the sized workspace:
-  // nothing grows, and the results are those of fresh buffers.
-  ASSERT_TRUE(copy_frame_crop_into(frame, crop, buffers.capture));
+  // The scene's frame is the capture crop: written over the sized capture buffer, then
+  // analysed in the sized workspace, nothing grows, and the results are those of fresh
+  // buffers.
+  ASSERT_EQ(buffers.capture.pixels.size(), frame.pixels.size());
+  EXPECT_EQ(buffers.capture.origin_x, frame.origin_x);
+  EXPECT_EQ(buffers.capture.origin_y, frame.origin_y);
+  EXPECT_EQ(buffers.capture.width, frame.width);
+  EXPECT_EQ(buffers.capture.height, frame.height);
+  std::copy(frame.pixels.begin(), frame.pixels.end(), buffers.capture.pixels.begin());
   buffers.capture.screen_width = frame.screen_width;
   buffers.capture.screen_height = frame.screen_height;
   const CompleteAnalysis reused = analyse_complete(buffers.capture, layout_list(), catalog, {}, buffers.matching);
