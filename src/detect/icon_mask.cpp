@@ -186,6 +186,7 @@ std::vector<float> mask_values(const IconMask& mask) {
 void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
   if (mask.offsets_stride == stride) return;
   mask.offsets_stride = 0;
+  mask.chunk_extent = 0;
   mask.chunk_offsets.clear();
   mask.run_offsets.clear();
   // Offsets must fit 32 bits: masks span at most th rows of the image. Running sums
@@ -203,6 +204,7 @@ void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
       mask.chunk_offsets.push_back(static_cast<std::uint32_t>(s.v * stride + s.byte_start + c * 16));
     }
   }
+  mask.chunk_extent = mask.chunk_offsets.empty() ? 0 : std::size_t{mask.chunk_offsets.back()} + 16;
   mask.offsets_stride = stride;
 }
 

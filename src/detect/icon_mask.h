@@ -68,6 +68,7 @@ struct IconMask {
   std::vector<std::uint32_t> chunk_offsets;
   std::vector<std::uint32_t> run_offsets;
   std::size_t offsets_stride = 0;
+  std::size_t chunk_extent = 0;  // end of the last chunk, as an offset like those above
 };
 
 // Prepares the chunk offsets for match images of `stride` bytes a row (kept until a

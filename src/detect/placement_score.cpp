@@ -127,6 +127,17 @@ struct PixelSums {
   std::uint64_t s2 = 0;  // sum of their squares
 };
 
+// Kept scalar: vectorised, each entry would be gathered through vector registers, which
+// is several times slower than two plain loads a run.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-tree-vectorize")))
+#endif
+std::uint64_t packed_run_total(const std::uint64_t* origin, const std::uint32_t* ends, std::size_t runs) {
+  std::uint64_t total = 0;
+  for (std::size_t r = 0; r < runs; ++r) total += origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+  return total;
+}
+
 PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
                      const Window& window) {
   const std::size_t row_entries = std::size_t{match.image.width} + 1;
@@ -140,8 +151,7 @@ PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t
     const std::uint32_t* ends = mask.run_offsets.data();
     const std::size_t runs = mask.runs.size();
     if (mask.count < 22000) {
-      std::uint64_t total = 0;
-      for (std::size_t r = 0; r < runs; ++r) total += origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+      const std::uint64_t total = packed_run_total(origin, ends, runs);
       return PixelSums{total & 0xffffffffu, total >> 32};
     }
     PixelSums sums;
@@ -201,10 +211,14 @@ bool place(const MatchImage& match, const IconMask& mask, std::int64_t px, std::
   window.stride = std::size_t{match.image.width} * 3;
   const std::size_t at = static_cast<std::size_t>(py) * window.stride + static_cast<std::size_t>(px) * 3;
   window.origin = match.image.pixels.data() + at;
-  // The last row's last chunk ends furthest into the buffer.
-  const MaskSegment& last = mask.segments.back();
-  window.chunk_reads = at + last.v * window.stride + last.byte_start + last.chunks * 16 <= match.image.pixels.size();
   window.flat = mask.offsets_stride == window.stride;
+  // The last row's last chunk ends furthest into the buffer.
+  std::size_t extent = mask.chunk_extent;
+  if (!window.flat) {
+    const MaskSegment& last = mask.segments.back();
+    extent = last.v * window.stride + last.byte_start + last.chunks * 16;
+  }
+  window.chunk_reads = at + extent <= match.image.pixels.size();
   return true;
 }
 

@@ -25,6 +25,17 @@ std::int64_t first_on_grid(std::int64_t a, std::int64_t step, std::int64_t low) 
   return a + k * step;
 }
 
+// One row of 4-byte pixels with the channel positions fixed, which the compiler turns
+// into vector code.
+template <int R, int B>
+void rgb_row4(const std::uint8_t* p, std::int64_t n, std::uint8_t* dst) {
+  for (std::int64_t x = 0; x < n; ++x, p += 4, dst += 3) {
+    dst[0] = p[R];
+    dst[1] = p[1];
+    dst[2] = p[B];
+  }
+}
+
 }  // namespace
 
 bool is_well_formed(const FrameImage& image) {
@@ -48,24 +59,36 @@ void crop_rgb_into(const FrameImage& image, std::int64_t x0, std::int64_t y0, st
   const FrameView view(image);
   out.width = 0;
   out.height = 0;
-  out.pixels.clear();  // keeps the buffer for the next frame
-  if (view.empty()) return;
+  if (view.empty()) {
+    out.pixels.clear();  // keeps the buffer for the next frame
+    return;
+  }
   x0 = std::clamp(x0, view.left(), view.right());
   x1 = std::clamp(x1, view.left(), view.right());
   y0 = std::clamp(y0, view.top(), view.bottom());
   y1 = std::clamp(y1, view.top(), view.bottom());
   out.width = static_cast<std::uint32_t>(std::max<std::int64_t>(0, x1 - x0));
   out.height = static_cast<std::uint32_t>(std::max<std::int64_t>(0, y1 - y0));
-  if (out.width == 0 || out.height == 0) return;
+  // Every byte is written below: resized, not cleared, so that a buffer of the same
+  // size is not filled with zeros first.
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+  if (out.width == 0 || out.height == 0) return;
   std::uint8_t* dst = out.pixels.data();
   const std::int64_t bpp = view.bytes_per_pixel();
-  for (std::int64_t y = y0; y < y1; ++y) {
+  const std::int64_t n = x1 - x0;
+  for (std::int64_t y = y0; y < y1; ++y, dst += n * 3) {
     const std::uint8_t* p = view.at(x0, y);
-    for (std::int64_t x = x0; x < x1; ++x, p += bpp) {
-      *dst++ = view.red(p);
-      *dst++ = view.green(p);
-      *dst++ = view.blue(p);
+    if (bpp == 4 && view.red_offset() == 2) {
+      rgb_row4<2, 0>(p, n, dst);
+    } else if (bpp == 4 && view.red_offset() == 0) {
+      rgb_row4<0, 2>(p, n, dst);
+    } else {
+      std::uint8_t* q = dst;
+      for (std::int64_t x = 0; x < n; ++x, p += bpp) {
+        *q++ = view.red(p);
+        *q++ = view.green(p);
+        *q++ = view.blue(p);
+      }
     }
   }
 }

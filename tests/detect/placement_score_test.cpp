@@ -76,6 +76,31 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
   EXPECT_TRUE(saw_corrections);
 }
 
+// Bright icons far larger than a slot: some 50,000 chunks of values near 255 on pixels near
+// 255 would overflow the kernels' 32-bit lane sums if they were not summed in blocks.
+TEST(PlacementScore, LargeBrightMasksSumExactly) {
+  RgbImage bright;
+  bright.width = 640;
+  bright.height = 470;
+  bright.pixels.resize(std::size_t{bright.width} * bright.height * 3);
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> high(240, 255);
+  for (std::uint8_t& v : bright.pixels) v = static_cast<std::uint8_t>(high(rng));
+  const MatchImage match = make_match_image(bright, 0.5, 0, 0);
+  for (const std::uint32_t width : {599u, 600u, 601u}) {
+    const RgbaImage icon = make_icon(width, 450, [](std::uint32_t x, std::uint32_t y) -> std::array<std::uint8_t, 4> {
+      const auto v = static_cast<std::uint8_t>((x + y) % 2 ? 255 : 249);
+      return {v, 255, static_cast<std::uint8_t>(255 - (x % 3)), 255};
+    });
+    IconMask mask = build_icon_mask(icon);
+    fit_mask_to_stride(mask, std::size_t{match.image.width} * 3);
+    ASSERT_GT(mask.weights.size() / 16, 50000u);
+    for (const std::int64_t px : {std::int64_t{0}, std::int64_t{640 - width}}) {
+      EXPECT_EQ(placement_score(match, mask, px, 20), placement_score_reference(match, mask, px, 20)) << width;
+    }
+  }
+}
+
 TEST(PlacementScore, MinusOneWhenTheMaskOrTheWindowCannotScore) {
   const MatchImage match = make_match_image(noise_image(40, 40, 3), 0.5, 0, 0);
   const RgbaImage icon = shape_icon(20, 20, 4);

@@ -126,15 +126,25 @@ TEST(FrameImage, WellFormedness) {
 
 TEST(CropRgb, CopiesTheRectangleClampedToTheRegion) {
   FrameImage f = screen_frame({10, 20, 4, 3});
-  for (int y = 0; y < 3; ++y) {
-    for (int x = 0; x < 4; ++x) {
-      set_pixel(f, 10 + x, 20 + y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7});
+  for (const bool bgr : {false, true}) {
+    FrameImage ordered = screen_frame({10, 20, 4, 3}, {}, bgr);
+    for (FrameImage* frame : {&f, &ordered}) {
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
+          set_pixel(*frame, 10 + x, 20 + y, {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7});
+        }
+      }
     }
+    const RgbImage inner = crop_rgb(ordered, 11, 21, 13, 23);
+    EXPECT_EQ(inner.width, 2u);
+    EXPECT_EQ(inner.height, 2u);
+    EXPECT_EQ(inner.pixels, (std::vector<std::uint8_t>{1, 1, 7, 2, 1, 7, 1, 2, 7, 2, 2, 7})) << bgr;
   }
-  const RgbImage inner = crop_rgb(f, 11, 21, 13, 23);
-  EXPECT_EQ(inner.width, 2u);
-  EXPECT_EQ(inner.height, 2u);
-  EXPECT_EQ(inner.pixels, (std::vector<std::uint8_t>{1, 1, 7, 2, 1, 7, 1, 2, 7, 2, 2, 7}));
+
+  // A buffer kept from a larger crop holds exactly the new one.
+  RgbImage reused = crop_rgb(f, 10, 20, 14, 23);
+  crop_rgb_into(f, 11, 21, 13, 23, reused);
+  EXPECT_EQ(reused.pixels, (std::vector<std::uint8_t>{1, 1, 7, 2, 1, 7, 1, 2, 7, 2, 2, 7}));
 
   // Reaching past the region keeps only the part inside.
   const RgbImage past = crop_rgb(f, 12, 0, 100, 22);
