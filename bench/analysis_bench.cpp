@@ -6,7 +6,7 @@
 // caches filled, buffers kept from the last analysis).
 // BM_FirstAnalysis: the first analysis after start-up, on a catalog whose mask caches are
 // empty and with fresh buffers; `prepared` 1 lets the background builder prepare the
-// masks first, as the program does while it waits out its first analysis period (its
+// masks and buffers first, as the program does while it waits out its first analysis period (its
 // time is the prepare_ms counter, not the analysis's).
 #include <benchmark/benchmark.h>
 
@@ -21,6 +21,7 @@
 #include "analysis/frame_analysis.h"
 #include "analysis/mask_preparation.h"
 #include "common/capture_view.h"
+#include "geometry/capture_crop.h"
 #include "common/synth_plan.h"
 #include "common/synth_render.h"
 #include "common/synth_source.h"
@@ -152,15 +153,17 @@ void BM_FirstAnalysis(benchmark::State& state) {
     auto hand_over = std::make_shared<MaskHandOver>();
     if (prepared) {
       const auto start = Clock::now();
-      MaskPreparer preparer(catalog, layouts, height, hand_over);
+      const Rect crop = capture_crop(static_cast<std::uint64_t>(state.range(0)), height);
+      MaskPreparer preparer(catalog, layouts, crop, height, hand_over);
       preparer.wait();
       prepare_ms += ms_since(start);
     }
-    MatchWorkspace workspace;  // the first analysis has no buffers yet either
+    AnalysisBuffers buffers;  // without preparation, the first analysis has no buffers yet either
     state.ResumeTiming();
     const auto start = Clock::now();
+    hand_over->adopt_buffers_into(buffers);
     hand_over->adopt_into(catalog);
-    benchmark::DoNotOptimize(analyse_complete(s.frame, layouts, catalog, sample().source.tags, workspace));
+    benchmark::DoNotOptimize(analyse_complete(s.frame, layouts, catalog, sample().source.tags, buffers.matching));
     const double took = ms_since(start);
     best_ms = std::min(best_ms, took);
     state.SetIterationTime(took / 1000.0);

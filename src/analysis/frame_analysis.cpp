@@ -147,15 +147,16 @@ Status analyse_frame(AnalysisState& state, const CropReader& read_crop, const An
 
   if (state.crop.w <= 0 || state.crop.h <= 0) return Failure{"The capture crop is empty"};
   auto read_start = Clock::now();
-  if (Status read = read_crop(state.crop, state.capture); !read) return Failure{read.error()};
-  const FrameImage& image = state.capture;
-  if (state.prepared_masks) state.prepared_masks->adopt_into(state.catalog);
+  if (state.prepared_masks) state.prepared_masks->adopt_buffers_into(state.buffers);
+  if (Status read = read_crop(state.crop, state.buffers.capture); !read) return Failure{read.error()};
+  const FrameImage& image = state.buffers.capture;
   if (!consistent(image)) return Failure{"The captured crop does not hold the pixels of the capture crop"};
   times.read_ms = ms_since(read_start);
   const std::uint64_t t1 = env.now_ms();
 
+  if (state.prepared_masks) state.prepared_masks->adopt_into(state.catalog);
   PanelScan scan = scan_panels(image, state.layouts, state.catalog, state.tags, force, state.previous_signature,
-                               state.matching, times);
+                               state.buffers.matching, times);
   times.outcome = scan.outcome;
   const bool unchanged = scan.outcome == AnalysisOutcome::unchanged;
   if (!unchanged) state.previous_signature = std::move(scan.signature);

@@ -44,12 +44,11 @@ struct AnalysisState {
   std::uint64_t last_analysis_ms = 0;
 
   // Buffers kept from one analysis to the next, so that an analysis allocates no large
-  // block (results never depend on what they held before).
-  FrameImage capture;       // the capture crop of the frame in hand
-  MatchWorkspace matching;  // the match image and what building it needs
+  // block.
+  AnalysisBuffers buffers;
 
-  // Masks built ahead of need on another thread, adopted into the catalog before each
-  // analysis (none when nothing prepares masks).
+  // Masks and buffers built ahead of need on another thread, adopted before each analysis
+  // (none when nothing prepares them).
   std::shared_ptr<MaskHandOver> prepared_masks;
 };
 

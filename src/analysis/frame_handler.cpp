@@ -79,7 +79,7 @@ FrameHandler make_frame_handler(AnalysisInputs inputs, std::uint64_t screen_widt
   if (!env.notify_refresh) env.notify_refresh = [] {};
 
   state->analysis.prepared_masks = std::make_shared<MaskHandOver>();
-  state->preparer.emplace(state->analysis.catalog, state->analysis.layouts, screen_height,
+  state->preparer.emplace(state->analysis.catalog, state->analysis.layouts, state->analysis.crop, screen_height,
                           state->analysis.prepared_masks, std::move(hooks.lower_thread_priority));
 
   return [state](CapturedFrame& frame) -> Status {

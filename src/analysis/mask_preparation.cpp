@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "capture/frame_crop.h"
 #include "detect/icon_placements.h"
 #include "detect/match_icon.h"
 #include "detect/match_image.h"
@@ -17,8 +18,10 @@ namespace {
 // Masks handed over at once: few enough that the analysis soon sees the first ones.
 constexpr std::size_t kBatch = 64;
 
-// Refinement pitches of the layouts, the nominal pitch (the middle candidate) first.
-std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std::uint64_t screen_height) {
+// Refinement pitches of the layouts, the nominal pitches (the middle candidates) first;
+// `nominal_count` receives how many of them lead the list.
+std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std::uint64_t screen_height,
+                                    std::size_t* nominal_count = nullptr) {
   std::vector<double> nominal;
   std::vector<double> others;
   for (const PanelLayout& layout : layouts) {
@@ -29,6 +32,7 @@ std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std
       if (p > 0.0 && std::find(list.begin(), list.end(), p) == list.end()) list.push_back(p);
     }
   }
+  if (nominal_count) *nominal_count = nominal.size();
   for (const double p : others) {
     if (std::find(nominal.begin(), nominal.end(), p) == nominal.end()) nominal.push_back(p);
   }
@@ -40,11 +44,16 @@ std::vector<double> refined_pitches(const std::vector<PanelLayout>& layouts, std
 std::vector<MaskSizeRequest> expected_mask_sizes(const ItemCatalog& catalog, const std::vector<PanelLayout>& layouts,
                                                  std::uint64_t screen_height) {
   std::vector<MaskSizeRequest> requests;
-  const std::vector<double> pitches = refined_pitches(layouts, screen_height);
+  std::size_t nominal_count = 0;
+  std::vector<double> pitches = refined_pitches(layouts, screen_height, &nominal_count);
+  // Only the nominal pitches: the game draws its panels at them, and the masks of every
+  // other pitch would add half again (twice at some screen heights) to the memory held for
+  // good. A fit settling elsewhere has its masks built when first needed.
+  pitches.resize(nominal_count);
   if (pitches.empty()) return requests;
 
   // The match image is scaled by the first found panel's pitch; an item's square comes
-  // from the pitch of its own panel. Pairs of pitches, the nominal pair first.
+  // from the pitch of its own panel.
   std::vector<std::pair<double, double>> pairs;
   for (const double scale_pitch : pitches) {
     for (const double panel_pitch : pitches) pairs.emplace_back(scale_pitch, panel_pitch);
@@ -105,6 +114,51 @@ std::size_t mask_footprint_bytes(const IconMask& mask) {
   return bytes;
 }
 
+PreparedMask prepared_mask(std::size_t item, std::pair<std::uint32_t, std::uint32_t> size, IconMask mask) {
+  IconMaskCache holder;
+  return PreparedMask{item, holder.extract(holder.emplace(size, std::move(mask)).first)};
+}
+
+AnalysisBuffers sized_analysis_buffers(const Rect& crop, const std::vector<PanelLayout>& layouts,
+                                       std::uint64_t screen_height) {
+  AnalysisBuffers buffers;
+  if (crop.w <= 0 || crop.h <= 0) return buffers;
+  // A black capture crop, as large as every frame's.
+  buffers.capture.pixels.assign(static_cast<std::size_t>(crop.w) * static_cast<std::size_t>(crop.h) * 4, 0);
+  describe_crop(crop, buffers.capture);
+  buffers.capture.screen_height = screen_height;
+
+  std::vector<double> pitches = refined_pitches(layouts, screen_height);
+  if (pitches.empty()) return buffers;
+  const double s = ui_scale(screen_height);
+  std::vector<Rect> rects;
+  for (const PanelLayout& layout : layouts) rects.push_back(layout_rect(layout, s));
+  // The smallest pitch first: its match image is the largest, and the buffers keep their
+  // size for the smaller ones. Then the nominal pitch, whose resampling weights the
+  // analysis most likely needs.
+  const double nominal = pitches.front();
+  build_match_image(buffers.capture, rects, *std::min_element(pitches.begin(), pitches.end()), buffers.matching);
+  build_match_image(buffers.capture, rects, nominal, buffers.matching);
+  return buffers;
+}
+
+void MaskHandOver::deliver(AnalysisBuffers buffers) {
+  std::lock_guard lock(mutex_);
+  buffers_ = std::move(buffers);
+}
+
+bool MaskHandOver::adopt_buffers_into(AnalysisBuffers& buffers) {
+  std::optional<AnalysisBuffers> ready;
+  {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !buffers_) return false;
+    ready.swap(buffers_);
+  }
+  if (buffers.capture.pixels.capacity() != 0) return false;  // the analysis made its own already
+  buffers = std::move(*ready);
+  return true;
+}
+
 void MaskHandOver::deliver(std::vector<PreparedMask> batch) {
   std::lock_guard lock(mutex_);
   if (waiting_.empty()) {
@@ -123,8 +177,8 @@ std::size_t MaskHandOver::adopt_into(ItemCatalog& catalog) {
   }
   std::size_t adopted = 0;
   for (PreparedMask& prepared : ready) {
-    if (prepared.item >= catalog.size()) continue;
-    adopted += catalog[prepared.item].masks.emplace(prepared.size, std::move(prepared.mask)).second ? 1 : 0;
+    if (prepared.item >= catalog.size() || prepared.node.empty()) continue;
+    adopted += catalog[prepared.item].masks.insert(std::move(prepared.node)).inserted ? 1 : 0;
   }
   return adopted;
 }
@@ -143,7 +197,7 @@ std::size_t build_masks_ahead(const ItemCatalog& catalog, const std::vector<Mask
     const std::size_t size = mask_footprint_bytes(mask);
     if (bytes + size > budget) break;
     bytes += size;
-    batch.push_back(PreparedMask{request.item, {request.tw, request.th}, std::move(mask)});
+    batch.push_back(prepared_mask(request.item, {request.tw, request.th}, std::move(mask)));
     ++built;
     if (batch.size() == kBatch) {
       hand_over.deliver(std::move(batch));
@@ -154,12 +208,16 @@ std::size_t build_masks_ahead(const ItemCatalog& catalog, const std::vector<Mask
   return built;
 }
 
-MaskPreparer::MaskPreparer(const ItemCatalog& catalog, std::vector<PanelLayout> layouts, std::uint64_t screen_height,
-                           std::shared_ptr<MaskHandOver> hand_over, std::function<void()> on_start) {
+MaskPreparer::MaskPreparer(const ItemCatalog& catalog, std::vector<PanelLayout> layouts, const Rect& capture_crop,
+                           std::uint64_t screen_height, std::shared_ptr<MaskHandOver> hand_over,
+                           std::function<void()> on_start) {
   try {
-    thread_ = std::thread([this, &catalog, layouts = std::move(layouts), screen_height, hand_over = std::move(hand_over),
-                           on_start = std::move(on_start)] {
+    thread_ = std::thread([this, &catalog, layouts = std::move(layouts), capture_crop, screen_height,
+                           hand_over = std::move(hand_over), on_start = std::move(on_start)] {
       if (on_start) on_start();
+      if (capture_crop.w > 0 && capture_crop.h > 0) {
+        hand_over->deliver(sized_analysis_buffers(capture_crop, layouts, screen_height));
+      }
       const std::vector<MaskSizeRequest> requests = expected_mask_sizes(catalog, layouts, screen_height);
       build_masks_ahead(catalog, requests, expected_match_stride(layouts, screen_height), *hand_over, stop_);
     });

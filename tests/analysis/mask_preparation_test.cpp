@@ -7,12 +7,14 @@
 
 #include "analysis/analysis_scene.h"
 #include "analysis/frame_analysis.h"
+#include "geometry/capture_crop.h"
 
 namespace pickwise {
 namespace {
 
 using testing::draw_scene;
 using testing::kSceneHeight;
+using testing::kSceneWidth;
 using testing::scene_catalog;
 using testing::SceneItem;
 
@@ -88,7 +90,7 @@ TEST(MaskPreparer, PreparedMasksLeaveTheAnalysisNothingToBuildAndTheSameResults)
   ItemCatalog prepared = mixed_catalog();
   auto hand_over = std::make_shared<MaskHandOver>();
   {
-    MaskPreparer preparer(prepared, layout_list(), kSceneHeight, hand_over);
+    MaskPreparer preparer(prepared, layout_list(), capture_crop(kSceneWidth, kSceneHeight), kSceneHeight, hand_over);
     preparer.wait();
   }
   EXPECT_GT(hand_over->adopt_into(prepared), 0u);
@@ -128,7 +130,7 @@ TEST(MaskPreparer, StopsAtTheBudgetAndOnRequest) {
   EXPECT_EQ(build_masks_ahead(catalog, requests, 0, small, stop), 0u);
 
   // Stopping a preparer at once ends its thread.
-  { MaskPreparer preparer(catalog, layout_list(), kSceneHeight, std::make_shared<MaskHandOver>()); }
+  { MaskPreparer preparer(catalog, layout_list(), Rect{}, kSceneHeight, std::make_shared<MaskHandOver>()); }
 }
 
 TEST(MaskHandOver, KeepsTheMaskAlreadyCached) {
@@ -139,14 +141,86 @@ TEST(MaskHandOver, KeepsTheMaskAlreadyCached) {
 
   MaskHandOver hand_over;
   std::vector<PreparedMask> batch;
-  batch.push_back(PreparedMask{0, {30, 30}, icon_mask_for_size(catalog[0].icon, 30, 30)});
-  batch.push_back(PreparedMask{0, {32, 32}, icon_mask_for_size(catalog[0].icon, 32, 32)});
-  batch.push_back(PreparedMask{99, {32, 32}, {}});  // no such item
+  batch.push_back(prepared_mask(0, {30, 30}, icon_mask_for_size(catalog[0].icon, 30, 30)));
+  batch.push_back(prepared_mask(0, {32, 32}, icon_mask_for_size(catalog[0].icon, 32, 32)));
+  batch.push_back(prepared_mask(99, {32, 32}, {}));  // no such item
   hand_over.deliver(std::move(batch));
   EXPECT_EQ(hand_over.adopt_into(catalog), 1u);
   EXPECT_EQ(catalog[0].masks.at({30, 30}).mean, -5.0f);
   EXPECT_EQ(catalog[0].masks.count({32, 32}), 1u);
   EXPECT_EQ(hand_over.adopt_into(catalog), 0u);
+}
+
+// The capacities of the large buffers, which an analysis must not have to grow.
+std::vector<std::size_t> capacities(AnalysisBuffers& buffers) {
+  const MatchWorkspace& m = buffers.matching;
+  return {buffers.capture.pixels.capacity(), m.crop.pixels.capacity(), m.match.image.pixels.capacity(),
+          m.match.row_sums.capacity()};
+}
+
+TEST(SizedAnalysisBuffers, HoldEveryPitchTheFitMaySettleOnWithTheSameResults) {
+  const Rect crop = capture_crop(kSceneWidth, kSceneHeight);
+  const FrameImage frame = draw_scene(scene_catalog(5), true, true, kItems);
+  ItemCatalog catalog = mixed_catalog();
+  const CompleteAnalysis fresh = analyse_complete(frame, layout_list(), catalog, {});
+  ASSERT_FALSE(fresh.items.empty());
+
+  AnalysisBuffers buffers = sized_analysis_buffers(crop, layout_list(), kSceneHeight);
+  const std::vector<std::size_t> sized = capacities(buffers);
+  for (const std::size_t capacity : sized) EXPECT_GT(capacity, 0u);
+  EXPECT_EQ(buffers.capture.pixels.size(), static_cast<std::size_t>(crop.w) * crop.h * 4);
+
+  // The scene's frame is the capture crop: written over the sized capture buffer, then
+  // analysed in the sized workspace, nothing grows, and the results are those of fresh
+  // buffers.
+  ASSERT_EQ(buffers.capture.pixels.size(), frame.pixels.size());
+  EXPECT_EQ(buffers.capture.origin_x, frame.origin_x);
+  EXPECT_EQ(buffers.capture.origin_y, frame.origin_y);
+  EXPECT_EQ(buffers.capture.width, frame.width);
+  EXPECT_EQ(buffers.capture.height, frame.height);
+  std::copy(frame.pixels.begin(), frame.pixels.end(), buffers.capture.pixels.begin());
+  buffers.capture.screen_width = frame.screen_width;
+  buffers.capture.screen_height = frame.screen_height;
+  const CompleteAnalysis reused = analyse_complete(buffers.capture, layout_list(), catalog, {}, buffers.matching);
+  EXPECT_EQ(capacities(buffers), sized);
+  ASSERT_EQ(reused.items.size(), fresh.items.size());
+  for (std::size_t i = 0; i < fresh.items.size(); ++i) {
+    EXPECT_EQ(reused.items[i].item.rect, fresh.items[i].item.rect) << i;
+    ASSERT_EQ(reused.items[i].recognition.has_value(), fresh.items[i].recognition.has_value()) << i;
+    if (!fresh.items[i].recognition) continue;
+    EXPECT_EQ(reused.items[i].recognition->catalog_index, fresh.items[i].recognition->catalog_index) << i;
+    EXPECT_EQ(reused.items[i].recognition->score, fresh.items[i].recognition->score) << i;
+  }
+
+  // Every smaller pitch of the fit fits the same buffers.
+  const std::vector<Rect> rects = {layout_rect(layout_list()[0], ui_scale(kSceneHeight)),
+                                   layout_rect(layout_list()[1], ui_scale(kSceneHeight))};
+  for (const PanelLayout& layout : layout_list()) {
+    for (const double pitch : pitch_candidates(kSceneHeight, layout.pitch, 8.0)) {
+      build_match_image(buffers.capture, rects, pitch, buffers.matching);
+      EXPECT_EQ(capacities(buffers), sized) << pitch;
+    }
+  }
+  EXPECT_TRUE(sized_analysis_buffers(Rect{}, layout_list(), kSceneHeight).capture.pixels.empty());
+}
+
+TEST(MaskHandOver, HandsBuffersOnlyToAnAnalysisWithoutItsOwn) {
+  const Rect crop = capture_crop(kSceneWidth, kSceneHeight);
+  MaskHandOver hand_over;
+  AnalysisBuffers analysis;
+  EXPECT_FALSE(hand_over.adopt_buffers_into(analysis));  // nothing delivered yet
+  hand_over.deliver(sized_analysis_buffers(crop, layout_list(), kSceneHeight));
+  EXPECT_TRUE(hand_over.adopt_buffers_into(analysis));
+  EXPECT_EQ(analysis.capture.pixels.size(), static_cast<std::size_t>(crop.w) * crop.h * 4);
+  EXPECT_FALSE(hand_over.adopt_buffers_into(analysis));  // handed over once
+
+  // Buffers arriving after the analysis made its own are dropped; its own stay.
+  AnalysisBuffers own;
+  own.capture.pixels.assign(16, 7);
+  hand_over.deliver(sized_analysis_buffers(crop, layout_list(), kSceneHeight));
+  EXPECT_FALSE(hand_over.adopt_buffers_into(own));
+  EXPECT_EQ(own.capture.pixels, std::vector<std::uint8_t>(16, 7));
+  EXPECT_FALSE(hand_over.adopt_buffers_into(analysis));
 }
 
 }  // namespace
