@@ -5,7 +5,6 @@
 #include <map>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "img/decode.h"
@@ -74,12 +73,9 @@ Result<ItemCatalog> load_catalog(const Vfs& store, unsigned threads) {
   Result<std::vector<ItemRecord>> records = parse_item_records(text);
   if (!records) return Failure{"items.json: " + records.error()};
 
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   ItemCatalog catalog;
   std::vector<const Bytes*> files;
   prepare_items(entries, *records, catalog, files);
-  DecoderHeapGap gap(std::min<std::size_t>(threads, files.size()));
-  gap.open();
   // Icons after the first unreadable header are not decoded: that one is then the first failure.
   const std::size_t failed = prepare_on_threads(files.size(), threads, [&](std::size_t i, DecodeWorkspace& ws) {
     return prepare_icon(*files[i], catalog[i], ws);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <set>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 #include "img/decode.h"
@@ -67,10 +66,7 @@ MenuIconCache build_menu_icon_cache(const std::vector<CollectionSet>& collection
     }
   }
 
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::optional<MenuIcon>> icons(sources.size());
-  DecoderHeapGap gap(std::min<std::size_t>(threads, sources.size()));
-  gap.open();
   prepare_on_threads(sources.size(), threads, [&](std::size_t i, DecodeWorkspace& ws) {
     RgbaImage& decoded = ws.decoded;
     if (decode_image_into(*sources[i].second, decoded) && decoded.width != 0 && decoded.height != 0) {
