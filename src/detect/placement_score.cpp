@@ -17,7 +17,7 @@ struct Window {
   const std::uint8_t* origin = nullptr;  // image byte of the mask's top-left pixel
   std::size_t stride = 0;                // bytes per image row
   bool chunk_reads = false;              // whole 16-byte chunks stay inside the image
-  bool flat = false;                     // the mask's chunk offsets fit this image
+  bool flat = false;                     // the mask's run offsets fit this image
 };
 
 // --- Sum of mask value times pixel value -------------------------------------------
@@ -25,79 +25,89 @@ struct Window {
 // pixels; chunk kernels read whole 16-byte chunks (the last of a row may reach past the
 // mask's width, never past the image: Window::chunk_reads).
 
-// Segments [first, last), value by value up to the mask's width.
-std::uint64_t weighted_sum_scalar(const IconMask& mask, const Window& window, std::size_t first, std::size_t last) {
+// Value by value up to the mask's width.
+std::uint64_t weighted_sum_scalar(const IconMask& mask, const Window& window) {
   std::uint64_t sum = 0;
-  for (std::size_t i = first; i < last; ++i) {
-    const MaskSegment& s = mask.segments[i];
+  const std::uint8_t* weights = mask.weights.data();
+  for (const MaskSegment& s : mask.segments) {
     const std::uint8_t* pixels = window.origin + s.v * window.stride + s.byte_start;
-    const std::uint8_t* weights = mask.weights.data() + s.weight_offset;
-    const std::uint32_t n = std::min(static_cast<std::uint32_t>(mask.tw * 3) - s.byte_start, s.chunks * 16);
+    const std::uint32_t n = std::min(static_cast<std::uint32_t>(mask.tw * 3) - s.byte_start, s.chunks * 16u);
     std::uint32_t row_sum = 0;
     for (std::uint32_t b = 0; b < n; ++b) row_sum += std::uint32_t{weights[b]} * pixels[b];
     sum += row_sum;
+    weights += s.chunks * 16u;
   }
   return sum;
 }
 
 #ifdef PICKWISE_X86_KERNELS
-// Each 32-bit lane gains at most 4 products below 2^16 a chunk: 8000 chunks (icons far
-// larger than a slot) are summed in 32 bits before widening.
-constexpr std::size_t kNarrowChunks = 8000;
+// Each 32-bit lane gains at most 4 products below 2^16 a chunk: after 8000 chunks (icons
+// far larger than a slot) the lanes are widened to 64 bits. A segment holds at most 4096.
+constexpr std::uint32_t kNarrowChunks = 8000;
 
-// Chunks [first, last) at their offsets.
-std::uint64_t weighted_sum_sse2(const IconMask& mask, const Window& window, std::size_t first, std::size_t last) {
+std::uint64_t weighted_sum_sse2(const IconMask& mask, const Window& window) {
   const __m128i zero = _mm_setzero_si128();
   __m128i total = zero;  // two 64-bit lanes
+  __m128i sum = zero;    // four 32-bit lanes
+  std::uint32_t narrow = 0;  // chunks in `sum`
   const std::uint8_t* weights = mask.weights.data();
-  const std::uint32_t* offsets = mask.chunk_offsets.data();
-  for (std::size_t block = first; block < last; block += kNarrowChunks) {
-    const std::size_t end = std::min(last, block + kNarrowChunks);
-    __m128i sum = zero;  // four 32-bit lanes
-    for (std::size_t c = block; c < end; ++c) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c]));
-      const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16));
+  for (const MaskSegment& s : mask.segments) {
+    if (narrow + s.chunks > kNarrowChunks) {
+      total = _mm_add_epi64(total, _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero)));
+      sum = zero;
+      narrow = 0;
+    }
+    narrow += s.chunks;
+    const std::uint8_t* pixels = window.origin + s.v * window.stride + s.byte_start;
+    for (std::uint32_t c = 0; c < s.chunks; ++c, pixels += 16, weights += 16) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+      const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
       sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero)));
       sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero)));
     }
-    total = _mm_add_epi64(total, _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero)));
   }
+  total = _mm_add_epi64(total, _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero)));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(total)) +
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
 }
 
-__attribute__((target("avx2"))) std::uint64_t weighted_sum_avx2(const IconMask& mask, const Window& window,
-                                                                std::size_t first, std::size_t last) {
+__attribute__((target("avx2"))) std::uint64_t weighted_sum_avx2(const IconMask& mask, const Window& window) {
   const __m256i zero = _mm256_setzero_si256();
   __m256i total = zero;  // four 64-bit lanes
+  // Two sums side by side, so that consecutive chunks do not wait on each other.
+  __m256i sum = zero;  // eight 32-bit lanes
+  __m256i other = zero;
+  std::uint32_t narrow = 0;  // chunks in `sum` and `other`
   const std::uint8_t* weights = mask.weights.data();
-  const std::uint32_t* offsets = mask.chunk_offsets.data();
-  for (std::size_t block = first; block < last; block += kNarrowChunks) {
-    const std::size_t end = std::min(last, block + kNarrowChunks);
-    // Two sums side by side, so that consecutive chunks do not wait on each other.
-    __m256i sum = zero;  // eight 32-bit lanes
-    __m256i other = zero;
-    std::size_t c = block;
-    for (; c + 2 <= end; c += 2) {
-      const __m256i p0 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
-      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
-      const __m256i p1 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c + 1])));
-      const __m256i q1 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16 + 16)));
+  for (const MaskSegment& s : mask.segments) {
+    if (narrow + s.chunks > kNarrowChunks) {
+      sum = _mm256_add_epi32(sum, other);
+      total = _mm256_add_epi64(total,
+                               _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
+      sum = zero;
+      other = zero;
+      narrow = 0;
+    }
+    narrow += s.chunks;
+    const std::uint8_t* pixels = window.origin + s.v * window.stride + s.byte_start;
+    std::uint32_t c = 0;
+    for (; c + 2 <= s.chunks; c += 2, pixels += 32, weights += 32) {
+      const __m256i p0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+      const __m256i p1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16)));
+      const __m256i q1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 16)));
       sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p0, q0));
       other = _mm256_add_epi32(other, _mm256_madd_epi16(p1, q1));
     }
-    if (c < end) {
-      const __m256i p =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
-      const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
+    if (c < s.chunks) {
+      const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+      const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
       sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, q));
+      weights += 16;
     }
-    sum = _mm256_add_epi32(sum, other);
-    total = _mm256_add_epi64(total, _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
   }
+  sum = _mm256_add_epi32(sum, other);
+  total = _mm256_add_epi64(total, _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
@@ -112,12 +122,9 @@ bool cpu_has_avx2() {
 // Over the whole mask.
 std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
 #ifdef PICKWISE_X86_KERNELS
-  if (window.flat && window.chunk_reads) {
-    const std::size_t chunks = mask.weights.size() / 16;
-    return cpu_has_avx2() ? weighted_sum_avx2(mask, window, 0, chunks) : weighted_sum_sse2(mask, window, 0, chunks);
-  }
+  if (window.chunk_reads) return cpu_has_avx2() ? weighted_sum_avx2(mask, window) : weighted_sum_sse2(mask, window);
 #endif
-  return weighted_sum_scalar(mask, window, 0, mask.segments.size());
+  return weighted_sum_scalar(mask, window);
 }
 
 // --- Sums of the pixel values under the opaque pixels ---------------------------------
@@ -179,11 +186,12 @@ PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t
 double ordered_dot(const IconMask& mask, const Window& window) {
   double dot = 0.0;
   std::size_t segment = 0;
+  std::size_t weight_offset = 0;  // of the segment
   for (const MaskRun& run : mask.runs) {
-    while (mask.segments[segment].v != run.v) ++segment;
+    while (mask.segments[segment].v != run.v) weight_offset += std::size_t{mask.segments[segment++].chunks} * 16;
     const MaskSegment& s = mask.segments[segment];
     const std::uint8_t* pixels = window.origin + run.v * window.stride;
-    const std::uint8_t* weights = mask.weights.data() + s.weight_offset - s.byte_start;
+    const std::uint8_t* weights = mask.weights.data() + weight_offset - s.byte_start;
     for (std::uint32_t b = run.u0 * 3u; b < run.u1 * 3u; ++b) {
       const float value = static_cast<float>(weights[b]) - mask.mean;
       dot += static_cast<double>(value) * static_cast<double>(pixels[b]);
@@ -216,7 +224,7 @@ bool place(const MatchImage& match, const IconMask& mask, std::int64_t px, std::
   std::size_t extent = mask.chunk_extent;
   if (!window.flat) {
     const MaskSegment& last = mask.segments.back();
-    extent = last.v * window.stride + last.byte_start + last.chunks * 16;
+    extent = last.v * window.stride + last.byte_start + std::size_t{last.chunks} * 16;
   }
   window.chunk_reads = at + extent <= match.image.pixels.size();
   return true;
