@@ -17,7 +17,7 @@ struct Window {
   const std::uint8_t* origin = nullptr;  // image byte of the mask's top-left pixel
   std::size_t stride = 0;                // bytes per image row
   bool chunk_reads = false;              // whole 16-byte chunks stay inside the image
-  bool flat = false;                     // the mask's run offsets fit this image
+  bool flat = false;                     // the mask's offsets fit this image
 };
 
 // --- Sum of mask value times pixel value -------------------------------------------
@@ -41,57 +41,54 @@ std::uint64_t weighted_sum_scalar(const IconMask& mask, const Window& window) {
 }
 
 #ifdef PICKWISE_X86_KERNELS
-// Each 32-bit lane gains at most 4 products below 2^16 a chunk: after 8000 chunks (icons
-// far larger than a slot) the lanes are widened to 64 bits. A segment holds at most 4096.
+// Each 32-bit lane gains at most 4 products below 2^16 a chunk: masks of more than 8000
+// chunks (icons far larger than a slot) are summed in runs of segments of at most that
+// many before widening. A segment holds at most 4096.
 constexpr std::uint32_t kNarrowChunks = 8000;
 
-std::uint64_t weighted_sum_sse2(const IconMask& mask, const Window& window) {
+// Segments [first, last) of a mask fitted to the window's stride, their weights from
+// `weights` on.
+std::uint64_t narrow_sum_sse2(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
+                              const std::uint8_t* weights) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i total = zero;  // two 64-bit lanes
-  __m128i sum = zero;    // four 32-bit lanes
-  std::uint32_t narrow = 0;  // chunks in `sum`
-  const std::uint8_t* weights = mask.weights.data();
-  for (const MaskSegment& s : mask.segments) {
-    if (narrow + s.chunks > kNarrowChunks) {
-      total = _mm_add_epi64(total, _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero)));
-      sum = zero;
-      narrow = 0;
-    }
-    narrow += s.chunks;
-    const std::uint8_t* pixels = window.origin + s.v * window.stride + s.byte_start;
-    for (std::uint32_t c = 0; c < s.chunks; ++c, pixels += 16, weights += 16) {
+  __m128i sum = zero;  // four 32-bit lanes
+  const MaskSegment* segments = mask.segments.data();
+  const std::uint32_t* offsets = mask.segment_offsets.data();
+  for (std::size_t i = first; i < last; ++i) {
+    const std::uint8_t* pixels = window.origin + offsets[i];
+    const std::uint8_t* end = weights + segments[i].chunks * 16u;
+    for (; weights != end; pixels += 16, weights += 16) {
       const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
       const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
       sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero)));
       sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero)));
     }
   }
-  total = _mm_add_epi64(total, _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero)));
+  const __m128i total = _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(total)) +
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
 }
 
-__attribute__((target("avx2"))) std::uint64_t weighted_sum_avx2(const IconMask& mask, const Window& window) {
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i total = zero;  // four 64-bit lanes
+__attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& mask, const Window& window,
+                                                              std::size_t first, std::size_t last,
+                                                              const std::uint8_t* weights) {
   // Two sums side by side, so that consecutive chunks do not wait on each other.
-  __m256i sum = zero;  // eight 32-bit lanes
-  __m256i other = zero;
-  std::uint32_t narrow = 0;  // chunks in `sum` and `other`
-  const std::uint8_t* weights = mask.weights.data();
-  for (const MaskSegment& s : mask.segments) {
-    if (narrow + s.chunks > kNarrowChunks) {
-      sum = _mm256_add_epi32(sum, other);
-      total = _mm256_add_epi64(total,
-                               _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
-      sum = zero;
-      other = zero;
-      narrow = 0;
+  __m256i sum = _mm256_setzero_si256();  // eight 32-bit lanes
+  __m256i other = _mm256_setzero_si256();
+  const MaskSegment* segments = mask.segments.data();
+  const std::uint32_t* offsets = mask.segment_offsets.data();
+  for (std::size_t i = first; i < last; ++i) {
+    const std::uint8_t* pixels = window.origin + offsets[i];
+    const std::uint32_t chunks = segments[i].chunks;
+    const std::uint8_t* end = weights + chunks * 16u;
+    if (chunks & 1u) {
+      const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+      const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+      other = _mm256_add_epi32(other, _mm256_madd_epi16(p, q));
+      pixels += 16;
+      weights += 16;
     }
-    narrow += s.chunks;
-    const std::uint8_t* pixels = window.origin + s.v * window.stride + s.byte_start;
-    std::uint32_t c = 0;
-    for (; c + 2 <= s.chunks; c += 2, pixels += 32, weights += 32) {
+    for (; weights != end; pixels += 32, weights += 32) {
       const __m256i p0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
       const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
       const __m256i p1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16)));
@@ -99,15 +96,10 @@ __attribute__((target("avx2"))) std::uint64_t weighted_sum_avx2(const IconMask& 
       sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p0, q0));
       other = _mm256_add_epi32(other, _mm256_madd_epi16(p1, q1));
     }
-    if (c < s.chunks) {
-      const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
-      const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
-      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, q));
-      weights += 16;
-    }
   }
   sum = _mm256_add_epi32(sum, other);
-  total = _mm256_add_epi64(total, _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i total = _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero));
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
@@ -117,12 +109,35 @@ bool cpu_has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
+
+std::uint64_t narrow_sum(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
+                         const std::uint8_t* weights) {
+  return cpu_has_avx2() ? narrow_sum_avx2(mask, window, first, last, weights)
+                        : narrow_sum_sse2(mask, window, first, last, weights);
+}
 #endif
 
 // Over the whole mask.
 std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
 #ifdef PICKWISE_X86_KERNELS
-  if (window.chunk_reads) return cpu_has_avx2() ? weighted_sum_avx2(mask, window) : weighted_sum_sse2(mask, window);
+  if (window.flat && window.chunk_reads) {
+    if (mask.weights.size() <= kNarrowChunks * 16) {
+      return narrow_sum(mask, window, 0, mask.segments.size(), mask.weights.data());
+    }
+    std::uint64_t sum = 0;
+    const std::uint8_t* weights = mask.weights.data();
+    for (std::size_t first = 0; first < mask.segments.size();) {
+      std::size_t last = first;
+      std::uint32_t chunks = 0;
+      for (; last < mask.segments.size() && chunks + mask.segments[last].chunks <= kNarrowChunks; ++last) {
+        chunks += mask.segments[last].chunks;
+      }
+      sum += narrow_sum(mask, window, first, last, weights);
+      weights += chunks * 16u;
+      first = last;
+    }
+    return sum;
+  }
 #endif
   return weighted_sum_scalar(mask, window);
 }
