@@ -189,16 +189,8 @@ void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
   mask.offsets_stride = 0;
   mask.chunk_extent = 0;
   mask.segment_offsets.clear();
-  mask.run_offsets.clear();
-  // Offsets must fit 32 bits: masks span at most th rows of the image. Running sums
-  // have one entry a pixel and one more a row, so fewer than the row's bytes.
+  // Offsets must fit 32 bits: masks span at most th rows of the image.
   if (stride == 0 || (mask.th + 1) * stride >= (std::uint64_t{1} << 32)) return;
-  const std::size_t row_entries = stride / 3 + 1;
-  mask.run_offsets.reserve(mask.runs.size() * 2);
-  for (const MaskRun& r : mask.runs) {
-    mask.run_offsets.push_back(static_cast<std::uint32_t>(r.v * row_entries + r.u0));
-    mask.run_offsets.push_back(static_cast<std::uint32_t>(r.v * row_entries + r.u1));
-  }
   mask.segment_offsets.reserve(mask.segments.size());
   for (const MaskSegment& s : mask.segments) {
     mask.segment_offsets.push_back(static_cast<std::uint32_t>(s.v * stride + s.byte_start));
@@ -212,8 +204,7 @@ void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
 std::size_t mask_memory_bytes(const IconMask& mask) {
   return sizeof(IconMask) + mask.runs.capacity() * sizeof(MaskRun) +
          mask.segments.capacity() * sizeof(MaskSegment) + mask.weights.capacity() +
-         mask.corrections.capacity() * sizeof(MaskCorrection) +
-         (mask.segment_offsets.capacity() + mask.run_offsets.capacity()) * sizeof(std::uint32_t);
+         mask.corrections.capacity() * sizeof(MaskCorrection) + mask.segment_offsets.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace pickwise

@@ -62,16 +62,14 @@ struct IconMask {
   std::vector<MaskCorrection> corrections;
 
   // Byte offset in the match image of each segment's first byte from the mask's top-left
-  // pixel, and the entries of each run's ends (u0, then u1) in the image's running row
-  // sums from the mask's top-left pixel, for an image of `offsets_stride` bytes a row
-  // (0: not prepared), and the byte offset there of the end of the last chunk.
+  // pixel for an image of `offsets_stride` bytes a row (0: not prepared), and the byte
+  // offset there of the end of the last chunk.
   std::vector<std::uint32_t> segment_offsets;
-  std::vector<std::uint32_t> run_offsets;
   std::size_t offsets_stride = 0;
   std::size_t chunk_extent = 0;
 };
 
-// Prepares the segment and run offsets for match images of `stride` bytes a row (kept until a
+// Prepares the segment offsets for match images of `stride` bytes a row (kept until a
 // different stride is asked for).
 void fit_mask_to_stride(IconMask& mask, std::size_t stride);
 

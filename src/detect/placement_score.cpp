@@ -150,35 +150,40 @@ struct PixelSums {
 };
 
 // Kept scalar: vectorised, each entry would be gathered through vector registers, which
-// is several times slower than two plain loads a run.
+// is several times slower than two plain loads a run. The entries are found from the runs
+// themselves: a multiplication a run costs no time here, and offsets kept per run would
+// add a third to the memory the runs take.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
-std::uint64_t packed_run_total(const std::uint64_t* origin, const std::uint32_t* ends, std::size_t runs) {
+std::uint64_t packed_run_total(const std::uint64_t* origin, const MaskRun* runs, std::size_t count,
+                               std::size_t row_entries) {
   std::uint64_t total = 0;
-  for (std::size_t r = 0; r < runs; ++r) total += origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+  for (std::size_t r = 0; r < count; ++r) {
+    const std::uint64_t* row = origin + runs[r].v * row_entries;
+    total += row[runs[r].u1] - row[runs[r].u0];
+  }
   return total;
 }
 
 PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
                      const Window& window) {
   const std::size_t row_entries = std::size_t{match.image.width} + 1;
-  if (match.row_sums.size() == row_entries * match.image.height && window.flat &&
-      mask.run_offsets.size() == mask.runs.size() * 2) {
+  if (match.row_sums.size() == row_entries * match.image.height) {
     // Running sums of the values and of their squares, packed in one word (squares in
     // the high half): the halves of a run's difference and of their total stay apart
     // while the square total stays below 2^32.
     const std::uint64_t* origin =
         match.row_sums.data() + static_cast<std::size_t>(py) * row_entries + static_cast<std::size_t>(px);
-    const std::uint32_t* ends = mask.run_offsets.data();
     const std::size_t runs = mask.runs.size();
     if (mask.count < 22000) {
-      const std::uint64_t total = packed_run_total(origin, ends, runs);
+      const std::uint64_t total = packed_run_total(origin, mask.runs.data(), runs, row_entries);
       return PixelSums{total & 0xffffffffu, total >> 32};
     }
     PixelSums sums;
     for (std::size_t r = 0; r < runs; ++r) {
-      const std::uint64_t d = origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+      const std::uint64_t* row = origin + mask.runs[r].v * row_entries;
+      const std::uint64_t d = row[mask.runs[r].u1] - row[mask.runs[r].u0];
       sums.s1 += d & 0xffffffffu;
       sums.s2 += d >> 32;
     }
