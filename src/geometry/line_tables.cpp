@@ -86,9 +86,10 @@ void colour_span(const FrameView& view, const std::uint8_t* p, std::size_t n, co
 }
 
 // Sets `bit` where the pixel is brighter by 8 than its neighbour (luma `other`, bytes
-// `offset` away): decided on integer luma, exact ties settled by the double test.
+// `offset` away): decided on integer luma, exact ties settled by the double test. Pixel i
+// lies `pixel_step` bytes after pixel i - 1 in `row`.
 void ridge_span(const FrameView& view, const std::int32_t* here, const std::int32_t* other, const std::uint8_t* row,
-                std::int64_t offset, std::size_t n, std::uint32_t bit, std::uint32_t* bits) {
+                std::int64_t pixel_step, std::int64_t offset, std::size_t n, std::uint32_t bit, std::uint32_t* bits) {
   std::uint32_t ties = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t d = here[i] - other[i] - 8000;
@@ -96,10 +97,9 @@ void ridge_span(const FrameView& view, const std::int32_t* here, const std::int3
     ties |= static_cast<std::uint32_t>(d == 0);
   }
   if (ties == 0) return;
-  const std::int64_t bpp = view.bytes_per_pixel();
   for (std::size_t i = 0; i < n; ++i) {
     if (here[i] - other[i] != 8000) continue;
-    const std::uint8_t* p = row + static_cast<std::int64_t>(i) * bpp;
+    const std::uint8_t* p = row + static_cast<std::int64_t>(i) * pixel_step;
     if (line_hits::brighter_by_8(view, p, p + offset)) bits[i] |= bit;
   }
 }
@@ -306,36 +306,88 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
   }
   if (cx0 > cx1) return;
 
-  // Luma of the rows y - line ... y + line over the visited columns' span, in a ring of
-  // rows; every loop below runs over that contiguous span.
-  const auto width = static_cast<std::size_t>(cx1 - cx0 + 1);
+  // The walks visit few of the step's phases (the fit's families nearly always start on
+  // the same column or two modulo the step): only their columns are counted, each phase's
+  // columns side by side in a block of their own.
+  struct Phase {
+    std::int64_t offset = 0;  // first column - cx0
+    std::size_t start = 0;    // first index in the counted columns
+    std::size_t count = 0;
+  };
+  std::vector<Phase> phases;
+  std::vector<std::uint8_t> visited(static_cast<std::size_t>(step), 0);
+  for (const Walk& w : walks) {
+    if (w.count > 0) visited[static_cast<std::size_t>((w.x - cx0) % step)] = 1;
+  }
+  const auto visited_phases = static_cast<std::int64_t>(std::count(visited.begin(), visited.end(), 1));
+  const std::int64_t cs = visited_phases < step ? step : 1;  // columns apart within a phase
+  std::size_t width = 0;  // counted columns
+  for (std::int64_t d = 0; d < cs; ++d) {
+    if (cs > 1 && !visited[static_cast<std::size_t>(d)]) continue;
+    if (cx0 + d > cx1) continue;
+    const auto count = static_cast<std::size_t>((cx1 - cx0 - d) / cs + 1);
+    phases.push_back(Phase{d, width, count});
+    width += count;
+  }
+  auto index_of = [&](std::int64_t x) {
+    for (const Phase& ph : phases) {
+      if ((x - cx0 - ph.offset) % cs == 0) return ph.start + static_cast<std::size_t>((x - cx0 - ph.offset) / cs);
+    }
+    return std::size_t{0};  // not reached: every walk's phase has a block
+  };
+
+  // Luma of the rows y - line ... y + line over the counted columns, in a ring of rows.
+  // Over a whole span first (vector code), then picked out phase by phase.
+  const auto span = static_cast<std::size_t>(cx1 - cx0 + 1);
   const auto ring_rows = static_cast<std::size_t>(2 * line + 1);
   std::vector<std::int32_t> ring(ring_rows * width);
   std::vector<std::int64_t> ring_holds(ring_rows, std::numeric_limits<std::int64_t>::min());
+  std::vector<std::int32_t> span_luma(cs > 1 ? span : 0);
+  std::vector<std::uint32_t> span_bits(cs > 1 ? span : 0);
+  const auto pick = [&](const auto* from, auto* to) {
+    for (const Phase& ph : phases) {
+      const auto* p = from + ph.offset;
+      for (std::size_t i = 0; i < ph.count; ++i) to[ph.start + i] = p[i * static_cast<std::size_t>(cs)];
+    }
+  };
   auto luma_row = [&](std::int64_t y) -> const std::int32_t* {
     const auto r = static_cast<std::int64_t>(ring_rows);
     const auto slot = static_cast<std::size_t>(((y % r) + r) % r);
     std::int32_t* out = ring.data() + slot * width;
     if (ring_holds[slot] != y) {
-      luma_span(view, view.at(cx0, y), width, out);
+      if (cs == 1) {
+        luma_span(view, view.at(cx0, y), width, out);
+      } else {
+        luma_span(view, view.at(cx0, y), span, span_luma.data());
+        pick(span_luma.data(), out);
+      }
       ring_holds[slot] = y;
     }
     return out;
   };
   std::vector<std::uint32_t> bits(width);
-  const std::int64_t row_bytes = view.width() * view.bytes_per_pixel();
+  const std::int64_t bpp = view.bytes_per_pixel();
+  const std::int64_t row_bytes = view.width() * bpp;
 
   for (std::int64_t y = y_lo_; y <= y_hi_; ++y) {
     if (!(y > 1 && y < screen.height - 2) || y < view.top() || y >= view.bottom()) continue;
     const std::uint8_t* row = view.at(cx0, y);
-    colour_span(view, row, width, colours_, bits.data());
+    if (cs == 1) {
+      colour_span(view, row, width, colours_, bits.data());
+    } else {
+      colour_span(view, row, span, colours_, span_bits.data());
+      pick(span_bits.data(), bits.data());
+    }
     const std::int32_t* here = luma_row(y);
     for (std::int64_t o = 1; o <= line; ++o) {
-      if (y - o >= view.top()) {
-        ridge_span(view, here, luma_row(y - o), row, -o * row_bytes, width, 1u << (o - 1), bits.data());
-      }
-      if (y + o < view.bottom()) {
-        ridge_span(view, here, luma_row(y + o), row, o * row_bytes, width, 1u << (line + o - 1), bits.data());
+      for (const std::int64_t offset : {-o, o}) {
+        if (y + offset < view.top() || y + offset >= view.bottom()) continue;
+        const std::int32_t* other = luma_row(y + offset);
+        const std::uint32_t bit = offset < 0 ? 1u << (o - 1) : 1u << (line + o - 1);
+        for (const Phase& ph : phases) {
+          ridge_span(view, here + ph.start, other + ph.start, row + ph.offset * bpp, cs * bpp, offset * row_bytes,
+                     ph.count, bit, bits.data() + ph.start);
+        }
       }
     }
     const auto r = static_cast<std::size_t>(y - y_lo_);
@@ -345,7 +397,7 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
       for (const std::size_t c : families_[f].colours) {
         if (c >= C) continue;
         std::int32_t* h = &hits_[(slot_of_[f * C + c] * rows + r) * K];
-        add_walk_hits(bits.data() + (w.x - cx0), w.dx, w.count, c, masks, h);
+        add_walk_hits(bits.data() + index_of(w.x), w.dx / cs, w.count, c, masks, h);
       }
     }
   }
