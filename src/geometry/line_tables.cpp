@@ -31,14 +31,6 @@ std::vector<std::uint32_t> ridge_masks(const std::vector<RidgeOffsets>& kinds, s
   return masks;
 }
 
-std::uint32_t colour_bits(const FrameView& view, const std::uint8_t* p, const std::vector<Rgb>& colours) {
-  std::uint32_t b = 0;
-  for (std::size_t c = 0; c < colours.size(); ++c) {
-    if (view.distance(p, colours[c]) < 14) b |= 1u << (kColourBit + c);
-  }
-  return b;
-}
-
 // Integer luma and colour bits of n consecutive pixels. The 4-byte layouts get loops
 // with the channel positions fixed, which the compiler turns into vector code.
 template <int R, int B>
@@ -192,34 +184,39 @@ ColumnTable::ColumnTable(const FrameView& view, ScreenSize screen, std::int64_t 
   }
   if (columns.empty()) return;
 
-  // Luma of one row, for the counted columns and their neighbours up to `line` away.
-  const std::int64_t lx0 = std::max(columns.front() - line, view.left());
+  // Luma of one row, for the counted columns and their neighbours up to `line` away, and
+  // the bits of every column of the counted ones' span (vector code over the span costs
+  // less than a walk over the counted columns alone).
+  const std::int64_t cx0 = columns.front();
+  const auto span = static_cast<std::size_t>(columns.back() - cx0 + 1);
+  const std::int64_t lx0 = std::max(cx0 - line, view.left());
   const std::int64_t lx1 = std::min(columns.back() + line, view.right() - 1);
   std::vector<std::int32_t> luma(static_cast<std::size_t>(lx1 - lx0 + 1));
+  std::vector<std::uint32_t> bits(span);
   const std::int64_t bpp = view.bytes_per_pixel();
 
   for (std::int64_t r = 0; r < rows.count; ++r) {
     const std::int64_t y = from + dy * (rows.first + r * step);
     if (y < view.top() || y >= view.bottom()) continue;
-    const std::uint8_t* row = view.at(lx0, y);
-    luma_span(view, row, luma.size(), luma.data());
-    for (const std::int64_t x : columns) {
-      const std::uint8_t* p = row + (x - lx0) * bpp;
-      std::uint32_t bits = colour_bits(view, p, colours_);
-      const std::int32_t lp = luma[static_cast<std::size_t>(x - lx0)];
-      for (std::int64_t o = 1; o <= line; ++o) {
-        if (x - o >= view.left() &&
-            line_hits::brighter_by_8(view, lp, luma[static_cast<std::size_t>(x - o - lx0)], p, p - o * bpp)) {
-          bits |= 1u << (o - 1);
-        }
-        if (x + o < view.right() &&
-            line_hits::brighter_by_8(view, lp, luma[static_cast<std::size_t>(x + o - lx0)], p, p + o * bpp)) {
-          bits |= 1u << (line + o - 1);
-        }
+    luma_span(view, view.at(lx0, y), luma.size(), luma.data());
+    const std::uint8_t* row = view.at(cx0, y);
+    colour_span(view, row, span, colours_, bits.data());
+    const std::int32_t* here = luma.data() + (cx0 - lx0);
+    for (std::int64_t o = 1; o <= line; ++o) {
+      // Columns whose neighbour o before (after) lies in the region.
+      const auto i0 = static_cast<std::size_t>(std::clamp<std::int64_t>(view.left() + o - cx0, 0, span));
+      const auto i1 = static_cast<std::size_t>(std::clamp<std::int64_t>(view.right() - o - cx0, 0, span));
+      if (i0 < span) {
+        ridge_span(view, here + i0, here + i0 - o, row + static_cast<std::int64_t>(i0) * bpp, bpp, -o * bpp,
+                   span - i0, 1u << (o - 1), bits.data() + i0);
       }
+      if (i1 > 0) ridge_span(view, here, here + o, row, bpp, o * bpp, i1, 1u << (line + o - 1), bits.data());
+    }
+    for (const std::int64_t x : columns) {
+      const std::uint32_t b = bits[static_cast<std::size_t>(x - cx0)];
+      if (b == 0) continue;
       const std::size_t i = static_cast<std::size_t>(x - first);
-      if (bits == 0) continue;
-      for (std::size_t c = 0; c < colours_.size(); ++c) add_hits(bits, c, masks, &hits_[(c * W + i) * K]);
+      for (std::size_t c = 0; c < colours_.size(); ++c) add_hits(b, c, masks, &hits_[(c * W + i) * K]);
     }
   }
 }
