@@ -72,32 +72,38 @@ std::uint64_t narrow_sum_sse2(const IconMask& mask, const Window& window, std::s
 __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& mask, const Window& window,
                                                               std::size_t first, std::size_t last,
                                                               const std::uint8_t* weights) {
-  // Two sums side by side, so that consecutive chunks do not wait on each other.
+  // Three sums side by side, so that consecutive chunks do not wait on each other: the
+  // pairs of chunks in two, a row's odd first chunk in the third.
   __m256i sum = _mm256_setzero_si256();  // eight 32-bit lanes
   __m256i other = _mm256_setzero_si256();
-  const MaskSegment* segments = mask.segments.data();
-  const std::uint32_t* offsets = mask.segment_offsets.data();
-  for (std::size_t i = first; i < last; ++i) {
-    const std::uint8_t* pixels = window.origin + offsets[i];
-    const std::uint32_t chunks = segments[i].chunks;
-    const std::uint8_t* end = weights + chunks * 16u;
-    if (chunks & 1u) {
+  __m256i single = _mm256_setzero_si256();
+  const MaskSegment* segment = mask.segments.data() + first;
+  const MaskSegment* const end = mask.segments.data() + last;
+  const std::uint32_t* offset = mask.segment_offsets.data() + first;
+  for (; segment != end; ++segment, ++offset) {
+    const std::uint8_t* pixels = window.origin + *offset;
+    const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;
+    if (bytes & 16) {
       const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
       const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
-      other = _mm256_add_epi32(other, _mm256_madd_epi16(p, q));
-      pixels += 16;
-      weights += 16;
+      single = _mm256_add_epi32(single, _mm256_madd_epi16(p, q));
     }
-    for (; weights != end; pixels += 32, weights += 32) {
-      const __m256i p0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
-      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
-      const __m256i p1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16)));
-      const __m256i q1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 16)));
+    // The pairs, by one index counting up to 0 from both ends.
+    const std::uint8_t* const pixels_end = pixels + bytes;
+    const std::uint8_t* const weights_end = weights + bytes;
+    for (std::ptrdiff_t i = (bytes & 16) - bytes; i != 0; i += 32) {
+      const __m256i p0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels_end + i)));
+      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_end + i)));
+      const __m256i p1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels_end + i + 16)));
+      const __m256i q1 =
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_end + i + 16)));
       sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p0, q0));
       other = _mm256_add_epi32(other, _mm256_madd_epi16(p1, q1));
     }
+    weights = weights_end;
   }
-  sum = _mm256_add_epi32(sum, other);
+  sum = _mm256_add_epi32(_mm256_add_epi32(sum, other), single);
   const __m256i zero = _mm256_setzero_si256();
   const __m256i total = _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero));
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
