@@ -31,10 +31,23 @@ std::vector<std::uint32_t> ridge_masks(const std::vector<RidgeOffsets>& kinds, s
   return masks;
 }
 
-// Integer luma and colour bits of n consecutive pixels. The 4-byte layouts get loops
-// with the channel positions fixed, which the compiler turns into vector code.
+// Integer luma and colour bits of n consecutive pixels, and ridge bits. The 4-byte
+// layouts get loops with the channel positions fixed, which the compiler turns into vector
+// code; each loop is built twice, for the baseline and for AVX2 (chosen at run time), with
+// the same integer results.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PICKWISE_AVX2_SPANS 1
+bool cpu_has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#define PICKWISE_SPAN_LOOP [[gnu::always_inline]] inline
+#else
+#define PICKWISE_SPAN_LOOP inline
+#endif
+
 template <int R, int B>
-void luma_span4(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+PICKWISE_SPAN_LOOP void luma_loop(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
   for (std::size_t i = 0; i < n; ++i) {
     out[i] = 299 * static_cast<std::int32_t>(p[4 * i + R]) + 587 * static_cast<std::int32_t>(p[4 * i + 1]) +
              114 * static_cast<std::int32_t>(p[4 * i + B]);
@@ -42,7 +55,8 @@ void luma_span4(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
 }
 
 template <int R, int B>
-void colour_span4(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit, std::uint32_t* bits) {
+PICKWISE_SPAN_LOOP void colour_loop(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit,
+                                    std::uint32_t* bits) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t dr = static_cast<std::int32_t>(p[4 * i + R]) - c.r;
     const std::int32_t dg = static_cast<std::int32_t>(p[4 * i + 1]) - c.g;
@@ -50,6 +64,50 @@ void colour_span4(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit
     const std::int32_t d = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
     bits[i] |= d < 14 ? bit : 0u;
   }
+}
+
+// Sets `bit` where here - other > 8000; returns whether some difference is exactly 8000.
+PICKWISE_SPAN_LOOP bool ridge_loop(const std::int32_t* here, const std::int32_t* other, std::size_t n,
+                                   std::uint32_t bit, std::uint32_t* bits) {
+  std::uint32_t ties = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t d = here[i] - other[i] - 8000;
+    bits[i] |= static_cast<std::uint32_t>(d > 0) * bit;
+    ties |= static_cast<std::uint32_t>(d == 0);
+  }
+  return ties != 0;
+}
+
+#ifdef PICKWISE_AVX2_SPANS
+template <int R, int B>
+__attribute__((target("avx2"))) void luma_avx2(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+  luma_loop<R, B>(p, n, out);
+}
+template <int R, int B>
+__attribute__((target("avx2"))) void colour_avx2(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit,
+                                                 std::uint32_t* bits) {
+  colour_loop<R, B>(p, n, c, bit, bits);
+}
+__attribute__((target("avx2"))) bool ridge_avx2(const std::int32_t* here, const std::int32_t* other, std::size_t n,
+                                                std::uint32_t bit, std::uint32_t* bits) {
+  return ridge_loop(here, other, n, bit, bits);
+}
+#endif
+
+template <int R, int B>
+void luma_span4(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+#ifdef PICKWISE_AVX2_SPANS
+  if (cpu_has_avx2()) return luma_avx2<R, B>(p, n, out);
+#endif
+  luma_loop<R, B>(p, n, out);
+}
+
+template <int R, int B>
+void colour_span4(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit, std::uint32_t* bits) {
+#ifdef PICKWISE_AVX2_SPANS
+  if (cpu_has_avx2()) return colour_avx2<R, B>(p, n, c, bit, bits);
+#endif
+  colour_loop<R, B>(p, n, c, bit, bits);
 }
 
 void luma_span(const FrameView& view, const std::uint8_t* p, std::size_t n, std::int32_t* out) {
@@ -82,13 +140,12 @@ void colour_span(const FrameView& view, const std::uint8_t* p, std::size_t n, co
 // lies `pixel_step` bytes after pixel i - 1 in `row`.
 void ridge_span(const FrameView& view, const std::int32_t* here, const std::int32_t* other, const std::uint8_t* row,
                 std::int64_t pixel_step, std::int64_t offset, std::size_t n, std::uint32_t bit, std::uint32_t* bits) {
-  std::uint32_t ties = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::int32_t d = here[i] - other[i] - 8000;
-    bits[i] |= static_cast<std::uint32_t>(d > 0) * bit;
-    ties |= static_cast<std::uint32_t>(d == 0);
-  }
-  if (ties == 0) return;
+#ifdef PICKWISE_AVX2_SPANS
+  const bool ties = cpu_has_avx2() ? ridge_avx2(here, other, n, bit, bits) : ridge_loop(here, other, n, bit, bits);
+#else
+  const bool ties = ridge_loop(here, other, n, bit, bits);
+#endif
+  if (!ties) return;
   for (std::size_t i = 0; i < n; ++i) {
     if (here[i] - other[i] != 8000) continue;
     const std::uint8_t* p = row + static_cast<std::int64_t>(i) * pixel_step;
