@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace pickwise {
 namespace {
@@ -95,7 +96,33 @@ bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   return spng_decode_chunks(ctx.get()) == 0;
 }
 
+// The whole decode of decode_png, a row at a time, the rows thrown away.
+bool png_decodes(std::span<const std::uint8_t> bytes) {
+  spng_ihdr ihdr{};
+  const SpngContext ctx = open_png(bytes, ihdr);
+  if (!ctx) return false;
+  std::size_t size = 0;
+  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return false;
+  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return false;
+  if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
+    return false;
+  }
+  std::vector<std::uint8_t> row(std::size_t{ihdr.width} * 4);
+  int status = 0;
+  do {
+    status = spng_decode_row(ctx.get(), row.data(), row.size());
+  } while (status == 0);
+  if (status != SPNG_EOI) return false;
+  return spng_decode_chunks(ctx.get()) == 0;
+}
+
 }  // namespace
+
+bool image_decodes(std::span<const std::uint8_t> bytes) {
+  if (is_png(bytes)) return png_decodes(bytes);
+  RgbaImage scratch;
+  return decode_image_into(bytes, scratch);
+}
 
 std::optional<ImageSize> read_image_size(std::span<const std::uint8_t> bytes) {
   if (is_webp(bytes)) return webp_size(bytes);
