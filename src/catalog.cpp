@@ -21,14 +21,11 @@ using Entries = std::map<std::string, Bytes>;
 
 std::string icon_entry_name(const ItemRecord& record) { return "icons/" + record.icon; }
 
-// Decodes `file` into the item's footprint and scaled icon, whose buffer already has the
-// scaled size when the header told it. False when the file does not decode.
-bool prepare_icon(const Bytes& file, CatalogItem& item, DecodeWorkspace& ws) {
+// Decodes `file` into `icon` at the scaled size (its buffer may have that size already);
+// the picture as decoded is left in ws.decoded. False when the file does not decode.
+bool decode_scaled_icon(std::span<const std::uint8_t> file, RgbaImage& icon, DecodeWorkspace& ws) {
   if (!decode_image_into(file, ws.decoded)) return false;
   const RgbaImage& decoded = ws.decoded;
-  item.cells_w = footprint_cells(decoded.width);
-  item.cells_h = footprint_cells(decoded.height);
-  RgbaImage& icon = item.icon;
   icon.width = scaled_icon_side(decoded.width);
   icon.height = scaled_icon_side(decoded.height);
   if (icon.width == decoded.width && icon.height == decoded.height) {
@@ -37,6 +34,15 @@ bool prepare_icon(const Bytes& file, CatalogItem& item, DecodeWorkspace& ws) {
     resample_into(decoded.pixels.data(), decoded.width, decoded.height, 4, icon.width, icon.height,
                   ResampleKernel::lanczos3, ws.resampling, icon.pixels);
   }
+  return true;
+}
+
+// Decodes `file` into the item's footprint and scaled icon. False when it does not decode.
+bool prepare_icon(const Bytes& file, CatalogItem& item, DecodeWorkspace& ws) {
+  if (!decode_scaled_icon(file, item.icon, ws)) return false;
+  item.cells_w = footprint_cells(ws.decoded.width);
+  item.cells_h = footprint_cells(ws.decoded.height);
+  item.icon_file = file;
   return true;
 }
 
@@ -82,6 +88,18 @@ Result<ItemCatalog> load_catalog(const Vfs& store, unsigned threads) {
   });
   if (failed < catalog.size()) return Failure{icon_entry_name(catalog[failed].record) + " introuvable"};
   return catalog;
+}
+
+const RgbaImage& item_icon(CatalogItem& item) {
+  if (!item.icon.pixels.empty() || item.icon_file.empty()) return item.icon;
+  DecodeWorkspace ws;
+  RgbaImage again;
+  // Decoded whole at load, so it decodes the same now; the sizes are checked all the same.
+  if (decode_scaled_icon(item.icon_file, again, ws) && again.width == item.icon.width &&
+      again.height == item.icon.height) {
+    item.icon.pixels = std::move(again.pixels);
+  }
+  return item.icon;
 }
 
 }  // namespace pickwise
