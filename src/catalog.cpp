@@ -17,7 +17,7 @@
 namespace pickwise {
 namespace {
 
-using Entries = std::map<std::string, Bytes>;
+using Entries = std::map<std::string, EntryBytes>;
 
 std::string icon_entry_name(const ItemRecord& record) { return "icons/" + record.icon; }
 
@@ -38,7 +38,7 @@ bool decode_scaled_icon(std::span<const std::uint8_t> file, RgbaImage& icon, Dec
 }
 
 // Decodes `file` into the item's footprint and scaled icon. False when it does not decode.
-bool prepare_icon(const Bytes& file, CatalogItem& item, DecodeWorkspace& ws) {
+bool prepare_icon(EntryBytes file, CatalogItem& item, DecodeWorkspace& ws) {
   if (!decode_scaled_icon(file, item.icon, ws)) return false;
   item.cells_w = footprint_cells(ws.decoded.width);
   item.cells_h = footprint_cells(ws.decoded.height);
@@ -50,7 +50,7 @@ bool prepare_icon(const Bytes& file, CatalogItem& item, DecodeWorkspace& ws) {
 // header gives, and the icon files in order up to the first record whose icon is missing
 // or whose header does not read.
 void prepare_items(const Entries& entries, std::vector<ItemRecord>& records, ItemCatalog& catalog,
-                   std::vector<const Bytes*>& files) {
+                   std::vector<const EntryBytes*>& files) {
   catalog.resize(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     catalog[i].rarity_rank = rarity_rank(records[i].rarity);
@@ -80,7 +80,7 @@ Result<ItemCatalog> load_catalog(const Vfs& store, unsigned threads) {
   if (!records) return Failure{"items.json: " + records.error()};
 
   ItemCatalog catalog;
-  std::vector<const Bytes*> files;
+  std::vector<const EntryBytes*> files;
   prepare_items(entries, *records, catalog, files);
   // Icons after the first unreadable header are not decoded: that one is then the first failure.
   const std::size_t failed = prepare_on_threads(files.size(), threads, [&](std::size_t i, DecodeWorkspace& ws) {
