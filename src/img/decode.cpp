@@ -76,14 +76,21 @@ SpngContext open_png(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr) {
   return ctx;
 }
 
+// A decoder as open_png whose picture in 8-bit RGBA has `size` bytes, checked against the
+// header, or nothing.
+SpngContext open_png_rgba(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, std::size_t& size) {
+  SpngContext ctx = open_png(bytes, ihdr);
+  if (!ctx) return nullptr;
+  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return nullptr;
+  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return nullptr;
+  return ctx;
+}
+
 bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   spng_ihdr ihdr{};
-  const SpngContext ctx = open_png(bytes, ihdr);
-  if (!ctx) return false;
-
   std::size_t size = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return false;
-  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return false;
+  const SpngContext ctx = open_png_rgba(bytes, ihdr, size);
+  if (!ctx) return false;
 
   image.width = ihdr.width;
   image.height = ihdr.height;
@@ -99,11 +106,9 @@ bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
 // The whole decode of decode_png, a row at a time, the rows thrown away.
 bool png_decodes(std::span<const std::uint8_t> bytes) {
   spng_ihdr ihdr{};
-  const SpngContext ctx = open_png(bytes, ihdr);
-  if (!ctx) return false;
   std::size_t size = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return false;
-  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return false;
+  const SpngContext ctx = open_png_rgba(bytes, ihdr, size);
+  if (!ctx) return false;
   if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
     return false;
   }
