@@ -25,6 +25,7 @@
 namespace {
 
 using pickwise::Bytes;
+using pickwise::EntryBytes;
 using pickwise::Vfs;
 
 // An icon-like picture: a soft-edged blob on a transparent ground, with a colour
@@ -158,8 +159,8 @@ BENCHMARK(BM_LoadCatalog)
     ->ReportAggregatesOnly(true);
 
 // The two halves of the work on one thread, to see where the time goes.
-std::vector<const Bytes*> icon_files(const Vfs& store) {
-  std::vector<const Bytes*> files;
+std::vector<const EntryBytes*> icon_files(const Vfs& store) {
+  std::vector<const EntryBytes*> files;
   for (const auto& [name, bytes] : store.entries()) {
     if (name.starts_with("icons/")) files.push_back(&bytes);
   }
@@ -175,7 +176,7 @@ void BM_DecodeOnly(benchmark::State& state) {
   const auto files = icon_files(*store);
   pickwise::RgbaImage image;
   for (auto _ : state) {
-    for (const Bytes* file : files) benchmark::DoNotOptimize(pickwise::decode_image_into(*file, image));
+    for (const EntryBytes* file : files) benchmark::DoNotOptimize(pickwise::decode_image_into(*file, image));
   }
 }
 BENCHMARK(BM_DecodeOnly)->ArgName("sample")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -187,7 +188,7 @@ void BM_ScaleOnly(benchmark::State& state) {
     return;
   }
   std::vector<pickwise::RgbaImage> decoded;
-  for (const Bytes* file : icon_files(*store)) {
+  for (const EntryBytes* file : icon_files(*store)) {
     if (auto image = pickwise::decode_image(*file)) decoded.push_back(std::move(*image));
   }
   pickwise::ResampleWorkspace workspace;

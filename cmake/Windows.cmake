@@ -43,3 +43,6 @@ target_include_directories(Pickwise PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(Pickwise PRIVATE pickwise_win)
 add_dependencies(Pickwise pickwise_pack)
 set_target_properties(Pickwise PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# Sections aligned to whole pages in the file, so that the loader can map the image rather
+# than read it all into memory: code and data never touched then stay on disk.
+target_link_options(Pickwise PRIVATE -Wl,--file-alignment,4096)

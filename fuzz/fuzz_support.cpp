@@ -15,7 +15,7 @@ const Vfs& data_store() {
 }
 
 Vfs store_with(std::string name, const std::uint8_t* data, std::size_t size) {
-  auto entries = data_store().entries();
+  auto entries = data_store().copy_entries();
   entries[std::move(name)] = as_bytes(data, size);
   return Vfs(std::move(entries));
 }

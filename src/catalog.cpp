@@ -17,18 +17,15 @@
 namespace pickwise {
 namespace {
 
-using Entries = std::map<std::string, Bytes>;
+using Entries = std::map<std::string, EntryBytes>;
 
 std::string icon_entry_name(const ItemRecord& record) { return "icons/" + record.icon; }
 
-// Decodes `file` into the item's footprint and scaled icon, whose buffer already has the
-// scaled size when the header told it. False when the file does not decode.
-bool prepare_icon(const Bytes& file, CatalogItem& item, DecodeWorkspace& ws) {
+// Decodes `file` into `icon` at the scaled size (its buffer may have that size already);
+// the picture as decoded is left in ws.decoded. False when the file does not decode.
+bool decode_scaled_icon(std::span<const std::uint8_t> file, RgbaImage& icon, DecodeWorkspace& ws) {
   if (!decode_image_into(file, ws.decoded)) return false;
   const RgbaImage& decoded = ws.decoded;
-  item.cells_w = footprint_cells(decoded.width);
-  item.cells_h = footprint_cells(decoded.height);
-  RgbaImage& icon = item.icon;
   icon.width = scaled_icon_side(decoded.width);
   icon.height = scaled_icon_side(decoded.height);
   if (icon.width == decoded.width && icon.height == decoded.height) {
@@ -40,11 +37,20 @@ bool prepare_icon(const Bytes& file, CatalogItem& item, DecodeWorkspace& ws) {
   return true;
 }
 
+// Decodes `file` into the item's footprint and scaled icon. False when it does not decode.
+bool prepare_icon(EntryBytes file, CatalogItem& item, DecodeWorkspace& ws) {
+  if (!decode_scaled_icon(file, item.icon, ws)) return false;
+  item.cells_w = footprint_cells(ws.decoded.width);
+  item.cells_h = footprint_cells(ws.decoded.height);
+  item.icon_file = file;
+  return true;
+}
+
 // An item for every record, with its icon's pixel buffer at the scaled size the icon's
 // header gives, and the icon files in order up to the first record whose icon is missing
 // or whose header does not read.
 void prepare_items(const Entries& entries, std::vector<ItemRecord>& records, ItemCatalog& catalog,
-                   std::vector<const Bytes*>& files) {
+                   std::vector<const EntryBytes*>& files) {
   catalog.resize(records.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     catalog[i].rarity_rank = rarity_rank(records[i].rarity);
@@ -74,7 +80,7 @@ Result<ItemCatalog> load_catalog(const Vfs& store, unsigned threads) {
   if (!records) return Failure{"items.json: " + records.error()};
 
   ItemCatalog catalog;
-  std::vector<const Bytes*> files;
+  std::vector<const EntryBytes*> files;
   prepare_items(entries, *records, catalog, files);
   // Icons after the first unreadable header are not decoded: that one is then the first failure.
   const std::size_t failed = prepare_on_threads(files.size(), threads, [&](std::size_t i, DecodeWorkspace& ws) {
@@ -82,6 +88,18 @@ Result<ItemCatalog> load_catalog(const Vfs& store, unsigned threads) {
   });
   if (failed < catalog.size()) return Failure{icon_entry_name(catalog[failed].record) + " introuvable"};
   return catalog;
+}
+
+const RgbaImage& item_icon(CatalogItem& item) {
+  if (!item.icon.pixels.empty() || item.icon_file.empty()) return item.icon;
+  DecodeWorkspace ws;
+  RgbaImage again;
+  // Decoded whole at load, so it decodes the same now; the sizes are checked all the same.
+  if (decode_scaled_icon(item.icon_file, again, ws) && again.width == item.icon.width &&
+      again.height == item.icon.height) {
+    item.icon.pixels = std::move(again.pixels);
+  }
+  return item.icon;
 }
 
 }  // namespace pickwise

@@ -3,6 +3,7 @@
 // size at which icons are compared with screen slots.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,8 @@ RarityRank rarity_rank(const std::optional<std::string>& rarity);
 
 struct CatalogItem {
   ItemRecord record;
-  RgbaImage icon;  // scaled by 19/62 at load
+  RgbaImage icon;  // scaled by 19/62 at load; its pixels may be let go (see item_icon)
+  std::span<const std::uint8_t> icon_file;  // in the store the catalog was loaded from
   IconMaskCache masks;
   std::uint32_t cells_w = 1;
   std::uint32_t cells_h = 1;
@@ -48,5 +50,11 @@ std::uint32_t scaled_icon_side(std::uint32_t pixels);
 // "items.json: <reader message>", "icons/<icon> introuvable".
 // `threads` 0 picks the hardware concurrency; the result does not depend on it.
 Result<ItemCatalog> load_catalog(const Vfs& store, unsigned threads = 0);
+
+// The item's icon. Once the masks the analysis expects are built, the icons' pixels may be
+// let go (width and height stay); they are then decoded again from `icon_file`, as at load,
+// and kept, the first time an unexpected mask size needs them. The store the catalog was
+// loaded from must still be there. Only the pixels are written.
+const RgbaImage& item_icon(CatalogItem& item);
 
 }  // namespace pickwise

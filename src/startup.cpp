@@ -35,9 +35,10 @@ bool acquire_single_instance(StartupPlatform& platform) {
   return false;
 }
 
-// Parses and installs the carried pack; nothing (after the fatal report) when damaged.
+// Parses and installs the carried pack, viewed in place; nothing (after the fatal report)
+// when damaged.
 const Vfs* open_store(StartupPlatform& platform, std::span<const std::uint8_t> pack) {
-  auto parsed = parse_pack(pack);
+  auto parsed = parse_pack_in_place(pack);
   if (!parsed) {
     report_fatal(platform, kDamagedDataText);
     return nullptr;

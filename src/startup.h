@@ -66,7 +66,8 @@ inline constexpr std::string_view kUsageText = "usage : Pickwise.exe se lance sa
 
 std::filesystem::path locate_data_root(StartupPlatform& platform);
 
-// The whole start-up sequence; returns the process exit code.
+// The whole start-up sequence; returns the process exit code. The store installed views
+// `pack` in place: it must be there as long as the process uses the store.
 int run_startup(StartupPlatform& platform, std::span<const std::uint8_t> pack, const OverlayRunner& run_overlay);
 
 }  // namespace pickwise

@@ -206,6 +206,31 @@ TEST(LoadCatalog, KeepsRecordsInFileOrder) {
   EXPECT_EQ((*catalog)[2].icon.pixels, (*catalog)[1].icon.pixels);
 }
 
+// Icons whose pixels were let go come back from their files exactly as loaded; icons
+// without a file (made in memory) stay as they are.
+TEST(ItemIcon, DecodesLetGoPixelsAgainAsLoaded) {
+  StoreBuilder store;
+  store.icon("a.webp", encode_webp(test::icon_rgba(124, 248, 3), 124, 248, false)).icon("b.png", 62, 62, 4);
+  const Vfs vfs = store.items(array_of({record("a", "a.webp"), record("b", "b.png")})).build();
+  auto catalog = load_catalog(vfs, 1);
+  ASSERT_TRUE(catalog) << catalog.error();
+  for (CatalogItem& item : *catalog) {
+    const RgbaImage loaded = item.icon;
+    item.icon.pixels = {};
+    const RgbaImage& again = item_icon(item);
+    EXPECT_EQ(&again, &item.icon);
+    EXPECT_EQ(again.width, loaded.width);
+    EXPECT_EQ(again.height, loaded.height);
+    EXPECT_EQ(again.pixels, loaded.pixels) << item.record.slug;
+  }
+
+  CatalogItem made;
+  made.icon = RgbaImage{1, 1, {1, 2, 3, 4}};
+  EXPECT_EQ(item_icon(made).pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+  made.icon.pixels = {};
+  EXPECT_TRUE(item_icon(made).pixels.empty());
+}
+
 TEST(LoadCatalog, ThreadCountDoesNotChangeTheResult) {
   const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{124, 124}, {248, 124}, {124, 248}, {248, 248}, {1, 1}};
   std::vector<Bytes> icons;  // lossy, as the game ships them

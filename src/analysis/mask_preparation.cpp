@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "capture/frame_crop.h"
 #include "detect/icon_placements.h"
@@ -181,16 +182,42 @@ std::size_t MaskHandOver::adopt_into(ItemCatalog& catalog) {
   return adopted;
 }
 
+std::vector<RgbaImage> take_icon_pixels(ItemCatalog& catalog) {
+  std::vector<RgbaImage> taken(catalog.size());
+  for (std::size_t i = 0; i < catalog.size(); ++i) {
+    RgbaImage& icon = catalog[i].icon;
+    if (catalog[i].icon_file.empty() || icon.pixels.empty()) continue;
+    taken[i].width = icon.width;
+    taken[i].height = icon.height;
+    taken[i].pixels = std::exchange(icon.pixels, {});
+  }
+  return taken;
+}
+
 std::size_t build_masks_ahead(const ItemCatalog& catalog, const std::vector<MaskSizeRequest>& requests,
                               std::size_t stride, MaskHandOver& hand_over, const std::atomic<bool>& stop,
-                              std::size_t budget) {
+                              std::size_t budget, std::vector<RgbaImage>* taken) {
+  // The last request of each item: its taken icon goes after it.
+  std::vector<std::size_t> last_request(catalog.size(), requests.size());
+  for (std::size_t r = 0; r < requests.size(); ++r) {
+    if (requests[r].item < catalog.size()) last_request[requests[r].item] = r;
+  }
+  const auto icon_of = [&](std::size_t item) -> const RgbaImage& {
+    if (taken && item < taken->size() && !(*taken)[item].pixels.empty()) return (*taken)[item];
+    return catalog[item].icon;
+  };
+
   std::size_t built = 0;
   std::size_t bytes = 0;
   std::vector<PreparedMask> batch;
-  for (const MaskSizeRequest& request : requests) {
+  for (std::size_t r = 0; r < requests.size(); ++r) {
+    const MaskSizeRequest& request = requests[r];
     if (stop.load(std::memory_order_relaxed)) break;
     if (request.item >= catalog.size()) continue;
-    IconMask mask = icon_mask_for_size(catalog[request.item].icon, request.tw, request.th);
+    IconMask mask = icon_mask_for_size(icon_of(request.item), request.tw, request.th);
+    if (taken && request.item < taken->size() && last_request[request.item] == r) {
+      std::vector<std::uint8_t>().swap((*taken)[request.item].pixels);
+    }
     if (stride != 0) fit_mask_to_stride(mask, stride);
     const std::size_t size = mask_footprint_bytes(mask);
     if (bytes + size > budget) break;
@@ -206,21 +233,25 @@ std::size_t build_masks_ahead(const ItemCatalog& catalog, const std::vector<Mask
   return built;
 }
 
-MaskPreparer::MaskPreparer(const ItemCatalog& catalog, std::vector<PanelLayout> layouts, const Rect& capture_crop,
+MaskPreparer::MaskPreparer(ItemCatalog& catalog, std::vector<PanelLayout> layouts, const Rect& capture_crop,
                            std::uint64_t screen_height, std::shared_ptr<MaskHandOver> hand_over,
                            std::function<void()> on_start) {
   try {
-    thread_ = std::thread([this, &catalog, layouts = std::move(layouts), capture_crop, screen_height,
-                           hand_over = std::move(hand_over), on_start = std::move(on_start)] {
+    thread_ = std::thread([this, &catalog, icons = take_icon_pixels(catalog), layouts = std::move(layouts),
+                           capture_crop, screen_height, hand_over = std::move(hand_over),
+                           on_start = std::move(on_start)]() mutable {
       if (on_start) on_start();
       if (capture_crop.w > 0 && capture_crop.h > 0) {
         hand_over->deliver(sized_analysis_buffers(capture_crop, layouts, screen_height));
       }
       const std::vector<MaskSizeRequest> requests = expected_mask_sizes(catalog, layouts, screen_height);
-      build_masks_ahead(catalog, requests, expected_match_stride(layouts, screen_height), *hand_over, stop_);
+      build_masks_ahead(catalog, requests, expected_match_stride(layouts, screen_height), *hand_over, stop_,
+                        kMaskCacheBudget, &icons);
+      icons = {};  // those not let go yet (the budget or a stop ended the building)
     });
   } catch (const std::system_error&) {
-    // No thread: the analysis builds every mask when it first needs it, as it always can.
+    // No thread: the analysis builds every mask when it first needs it, as it always can
+    // (the icons taken out went with the lambda, and are decoded again).
   }
 }
 

@@ -92,20 +92,28 @@ class MaskHandOver {
   std::optional<AnalysisBuffers> buffers_;
 };
 
+// The icons of the catalog's items that can decode theirs again (item_icon), taken out of
+// the catalog (an empty image for the others): the builder lets each go after its item's
+// last mask, so that icons and masks are not all held at once.
+std::vector<RgbaImage> take_icon_pixels(ItemCatalog& catalog);
+
 // Builds the requested masks in order, with their offsets for match images of `stride`
 // bytes a row (0: left to the matcher), and delivers them in batches; stops when `stop`
 // is set or before the masks built would pass `budget` bytes. Returns the masks built.
+// An item's icon is read from `taken` when it holds pixels there (and let go after the
+// item's last request), else from the catalog.
 std::size_t build_masks_ahead(const ItemCatalog& catalog, const std::vector<MaskSizeRequest>& requests,
                               std::size_t stride, MaskHandOver& hand_over, const std::atomic<bool>& stop,
-                              std::size_t budget = kMaskCacheBudget);
+                              std::size_t budget = kMaskCacheBudget, std::vector<RgbaImage>* taken = nullptr);
 
 // The builder's thread: first the buffers for this capture crop, then the masks. The
 // catalog must outlive it; the analysis may use the catalog meanwhile (masks are only
-// adopted through the hand-over).
+// adopted through the hand-over, and the icons taken out are decoded again by item_icon).
 class MaskPreparer {
  public:
+  // Takes the icons it builds from out of the catalog (take_icon_pixels) before it returns.
   // `on_start` runs first on the new thread (the program lowers its priority there).
-  MaskPreparer(const ItemCatalog& catalog, std::vector<PanelLayout> layouts, const Rect& capture_crop,
+  MaskPreparer(ItemCatalog& catalog, std::vector<PanelLayout> layouts, const Rect& capture_crop,
                std::uint64_t screen_height, std::shared_ptr<MaskHandOver> hand_over,
                std::function<void()> on_start = {});
   ~MaskPreparer();  // stops building and waits for the thread

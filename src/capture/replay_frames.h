@@ -3,8 +3,10 @@
 // without the Windows capture service, for instance under Wine.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "img/frame_image.h"
 #include "result.h"
@@ -15,6 +17,11 @@ namespace pickwise {
 // the screen's size. `name` names the file in the messages.
 Result<FrameImage> decode_replay_picture(std::span<const std::uint8_t> bytes, std::uint64_t screen_width,
                                          std::uint64_t screen_height, const std::string& name);
+
+// The same into `frame`, whose pixel buffer is reused: the bytes are checked whole before
+// a pixel of it changes, so that on failure `frame` still holds what it held.
+Status decode_replay_picture_into(std::span<const std::uint8_t> bytes, std::uint64_t screen_width,
+                                  std::uint64_t screen_height, const std::string& name, FrameImage& frame);
 
 // The replay picture file and the last good frame read from it.
 class ReplayPicture {
@@ -41,7 +48,7 @@ class ReplayPicture {
 
   ReplayPicture(std::filesystem::path path, std::uint64_t screen_width, std::uint64_t screen_height)
       : path_(std::move(path)), screen_width_(screen_width), screen_height_(screen_height) {}
-  Result<FrameImage> read() const;
+  std::optional<std::vector<std::uint8_t>> read_bytes() const;
 
   std::filesystem::path path_;
   std::uint64_t screen_width_ = 0;

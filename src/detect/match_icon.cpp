@@ -29,7 +29,7 @@ IconMask& mask_for_size(CatalogItem& item, std::uint32_t tw, std::uint32_t th) {
   const auto key = std::make_pair(tw, th);
   auto found = item.masks.find(key);
   if (found != item.masks.end()) return found->second;
-  return item.masks.emplace(key, icon_mask_for_size(item.icon, tw, th)).first->second;
+  return item.masks.emplace(key, icon_mask_for_size(item_icon(item), tw, th)).first->second;
 }
 
 ItemSquare map_square(const MatchImage& match, const Rect& rect) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace pickwise {
 namespace {
@@ -75,14 +76,21 @@ SpngContext open_png(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr) {
   return ctx;
 }
 
+// A decoder as open_png whose picture in 8-bit RGBA has `size` bytes, checked against the
+// header, or nothing.
+SpngContext open_png_rgba(std::span<const std::uint8_t> bytes, spng_ihdr& ihdr, std::size_t& size) {
+  SpngContext ctx = open_png(bytes, ihdr);
+  if (!ctx) return nullptr;
+  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return nullptr;
+  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return nullptr;
+  return ctx;
+}
+
 bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   spng_ihdr ihdr{};
-  const SpngContext ctx = open_png(bytes, ihdr);
-  if (!ctx) return false;
-
   std::size_t size = 0;
-  if (spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size) != 0) return false;
-  if (size != std::size_t{ihdr.width} * ihdr.height * 4) return false;
+  const SpngContext ctx = open_png_rgba(bytes, ihdr, size);
+  if (!ctx) return false;
 
   image.width = ihdr.width;
   image.height = ihdr.height;
@@ -95,7 +103,31 @@ bool decode_png(std::span<const std::uint8_t> bytes, RgbaImage& image) {
   return spng_decode_chunks(ctx.get()) == 0;
 }
 
+// The whole decode of decode_png, a row at a time, the rows thrown away.
+bool png_decodes(std::span<const std::uint8_t> bytes) {
+  spng_ihdr ihdr{};
+  std::size_t size = 0;
+  const SpngContext ctx = open_png_rgba(bytes, ihdr, size);
+  if (!ctx) return false;
+  if (spng_decode_image(ctx.get(), nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
+    return false;
+  }
+  std::vector<std::uint8_t> row(std::size_t{ihdr.width} * 4);
+  int status = 0;
+  do {
+    status = spng_decode_row(ctx.get(), row.data(), row.size());
+  } while (status == 0);
+  if (status != SPNG_EOI) return false;
+  return spng_decode_chunks(ctx.get()) == 0;
+}
+
 }  // namespace
+
+bool image_decodes(std::span<const std::uint8_t> bytes) {
+  if (is_png(bytes)) return png_decodes(bytes);
+  RgbaImage scratch;
+  return decode_image_into(bytes, scratch);
+}
 
 std::optional<ImageSize> read_image_size(std::span<const std::uint8_t> bytes) {
   if (is_webp(bytes)) return webp_size(bytes);

@@ -21,6 +21,10 @@ std::optional<ImageSize> read_image_size(std::span<const std::uint8_t> bytes);
 // or are damaged. Never reads outside the given bytes.
 std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes);
 
+// Whether decode_image would succeed, found out without holding the pixels: a PNG is
+// decoded a row at a time into one row of memory (a WebP is decoded whole).
+bool image_decodes(std::span<const std::uint8_t> bytes);
+
 // The same into `image`, whose pixel buffer is reused: for callers decoding many images
 // in a row. False on failure, `image` then holding nothing of use.
 bool decode_image_into(std::span<const std::uint8_t> bytes, RgbaImage& image);

@@ -102,6 +102,9 @@ AxisWeights axis_weights(std::uint32_t source, std::uint32_t target, ResampleKer
   return axis;
 }
 
+// Output rows made per band (see resample_into).
+constexpr std::size_t kBandRows = 16;
+
 // Round half away from zero after clamping to [0, 255]; NaN gives 0. Exact: for
 // 0 < v < 255 the fraction v - trunc(v) is computed without error.
 std::uint8_t to_byte(float v) {
@@ -111,13 +114,18 @@ std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(t + (v - static_cast<float>(t) >= 0.5f ? 1 : 0));
 }
 
+// Output rows [first, end) of a pass; the vertical passes write row y at y - first.
+struct RowBand {
+  std::size_t first = 0;
+  std::size_t end = 0;
+};
+
 // Vertical pass over values [x0, row_len) of each row: out row y = sum over its window of
 // weight * source row, rows of `row_len` values.
-void vertical_pass_scalar(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, std::size_t x0,
-                          float* out) {
-  const std::size_t rows = axis.first.size();
-  for (std::size_t y = 0; y < rows; ++y) {
-    float* acc = out + y * row_len;
+void vertical_pass_scalar(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, RowBand band,
+                          std::size_t x0, float* out) {
+  for (std::size_t y = band.first; y < band.end; ++y) {
+    float* acc = out + (y - band.first) * row_len;
     const float* w = axis.weights.data() + axis.offset[y];
     for (std::size_t x = x0; x < row_len; ++x) {
       const std::uint8_t* column = src + std::size_t{axis.first[y]} * row_len + x;
@@ -149,12 +157,11 @@ void horizontal_pass_scalar(const float* tmp, std::size_t src_w, std::size_t row
 #if PICKWISE_RESAMPLE_SSE2
 // Values [x0, end) of each row, 16 at a time, the four accumulators held in registers
 // across the window. Returns the end: x0 plus a multiple of 16.
-std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis,
+std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, const AxisWeights& axis, RowBand band,
                                std::size_t x0, float* out) {
   const std::size_t blocks = x0 + (row_len - x0) / 16 * 16;
-  const std::size_t rows = axis.first.size();
   const __m128i zero = _mm_setzero_si128();
-  for (std::size_t y = 0; y < rows; ++y) {
+  for (std::size_t y = band.first; y < band.end; ++y) {
     const float* w = axis.weights.data() + axis.offset[y];
     const std::uint8_t* top = src + std::size_t{axis.first[y]} * row_len;
     for (std::size_t x = x0; x < blocks; x += 16) {
@@ -169,7 +176,7 @@ std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, con
         a2 = _mm_add_ps(a2, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(hi, zero)), wk));
         a3 = _mm_add_ps(a3, _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(hi, zero)), wk));
       }
-      float* acc = out + y * row_len + x;
+      float* acc = out + (y - band.first) * row_len + x;
       _mm_storeu_ps(acc, a0);
       _mm_storeu_ps(acc + 4, a1);
       _mm_storeu_ps(acc + 8, a2);
@@ -182,10 +189,9 @@ std::size_t vertical_pass_sse2(const std::uint8_t* src, std::size_t row_len, con
 #if PICKWISE_RESAMPLE_AVX2
 // The SSE2 pass widened: 32 values at a time. Same products and sums per value.
 __attribute__((target("avx2"))) std::size_t vertical_pass_avx2(const std::uint8_t* src, std::size_t row_len,
-                                                                const AxisWeights& axis, float* out) {
+                                                                const AxisWeights& axis, RowBand band, float* out) {
   const std::size_t blocks = row_len / 32 * 32;
-  const std::size_t rows = axis.first.size();
-  for (std::size_t y = 0; y < rows; ++y) {
+  for (std::size_t y = band.first; y < band.end; ++y) {
     const float* w = axis.weights.data() + axis.offset[y];
     const std::uint8_t* top = src + std::size_t{axis.first[y]} * row_len;
     for (std::size_t x = 0; x < blocks; x += 32) {
@@ -203,7 +209,7 @@ __attribute__((target("avx2"))) std::size_t vertical_pass_avx2(const std::uint8_
         a2 = _mm256_add_ps(a2, _mm256_mul_ps(_mm256_cvtepi32_ps(b2), wk));
         a3 = _mm256_add_ps(a3, _mm256_mul_ps(_mm256_cvtepi32_ps(b3), wk));
       }
-      float* acc = out + y * row_len + x;
+      float* acc = out + (y - band.first) * row_len + x;
       _mm256_storeu_ps(acc, a0);
       _mm256_storeu_ps(acc + 8, a1);
       _mm256_storeu_ps(acc + 16, a2);
@@ -323,30 +329,38 @@ void resample_into(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t s
   const AxisWeights& horizontal = ws.axis(src_w, dst_w, kernel);
 
   const std::size_t row_len = std::size_t{src_w} * channels;
+  // Output rows are made a band at a time, each row on its own: the intermediate holds one
+  // band, not the whole image (megabytes for a screen's panels), and stays in the cache.
+  const std::size_t band_rows = std::min<std::size_t>(kBandRows, dst_h);
   // Every value is written by the vertical pass; four spare zeros after them keep a
   // vector load at the last pixel inside the buffer.
-  const std::size_t tmp_len = row_len * dst_h;
+  const std::size_t tmp_len = row_len * band_rows;
   if (ws.intermediate.size() < tmp_len + 4) ws.intermediate.resize(tmp_len + 4);
   float* tmp = ws.intermediate.data();
   std::fill_n(tmp + tmp_len, 4, 0.0f);
   // Every output value is written below: the buffer is only resized, never cleared.
   out.resize(std::size_t{dst_w} * dst_h * channels);
+  const std::size_t dst_stride = std::size_t{dst_w} * channels;
+  for (std::size_t first = 0; first < dst_h; first += band_rows) {
+    const RowBand band{first, std::min<std::size_t>(dst_h, first + band_rows)};
+    std::uint8_t* dst = out.data() + first * dst_stride;
 #if PICKWISE_RESAMPLE_SSE2
-  std::size_t done = 0;
+    std::size_t done = 0;
 #if PICKWISE_RESAMPLE_AVX2
-  if (has_avx2()) done = vertical_pass_avx2(src, row_len, vertical, tmp);
+    if (has_avx2()) done = vertical_pass_avx2(src, row_len, vertical, band, tmp);
 #endif
-  done = vertical_pass_sse2(src, row_len, vertical, done, tmp);
-  vertical_pass_scalar(src, row_len, vertical, done, tmp);
-  if (channels == 3 || channels == 4) {
-    horizontal_pass_sse2(tmp, src_w, dst_h, channels, horizontal, out.data());
-  } else {
-    horizontal_pass_scalar(tmp, src_w, dst_h, channels, horizontal, out.data());
-  }
+    done = vertical_pass_sse2(src, row_len, vertical, band, done, tmp);
+    vertical_pass_scalar(src, row_len, vertical, band, done, tmp);
+    if (channels == 3 || channels == 4) {
+      horizontal_pass_sse2(tmp, src_w, band.end - band.first, channels, horizontal, dst);
+    } else {
+      horizontal_pass_scalar(tmp, src_w, band.end - band.first, channels, horizontal, dst);
+    }
 #else
-  vertical_pass_scalar(src, row_len, vertical, 0, tmp);
-  horizontal_pass_scalar(tmp, src_w, dst_h, channels, horizontal, out.data());
+    vertical_pass_scalar(src, row_len, vertical, band, 0, tmp);
+    horizontal_pass_scalar(tmp, src_w, band.end - band.first, channels, horizontal, dst);
 #endif
+  }
 }
 
 std::vector<std::uint8_t> resample(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t src_h,

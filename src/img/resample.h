@@ -1,6 +1,6 @@
 #pragma once
 // Separable resampling with a windowed kernel: a vertical pass into a single-precision
-// intermediate, then a horizontal pass, each output weight normalised by the sum of
+// intermediate, then a horizontal pass (a band of output rows at a time), each output weight normalised by the sum of
 // its window's weights, results rounded to nearest and clamped to 0..255.
 #include <cstdint>
 #include <memory>

@@ -56,7 +56,7 @@ MenuIcon fit_menu_icon(const RgbaImage& image, ResampleWorkspace& workspace) {
 MenuIconCache build_menu_icon_cache(const std::vector<CollectionSet>& collections, const Vfs& store,
                                     unsigned threads) {
   // Each item once, with its icon file; items without one have no entry.
-  std::vector<std::pair<const std::string*, const Bytes*>> sources;
+  std::vector<std::pair<const std::string*, const EntryBytes*>> sources;
   std::set<std::string_view> seen;
   for (const CollectionSet& collection : collections) {
     for (const CollectionItem& item : collection.items) {

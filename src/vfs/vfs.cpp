@@ -11,10 +11,27 @@
 
 namespace pickwise {
 
+Vfs::Vfs(std::map<std::string, Bytes> entries) : held_(std::move(entries)) {
+  // Map nodes and vector buffers stay put when the store moves: the views stay good.
+  for (const auto& [name, bytes] : held_) entries_.emplace_hint(entries_.end(), name, EntryBytes(bytes));
+}
+
+Vfs Vfs::viewing(std::map<std::string, EntryBytes> entries) {
+  Vfs store;
+  store.entries_ = std::move(entries);
+  return store;
+}
+
 std::optional<Bytes> Vfs::read(const std::string& name) const {
   auto it = entries_.find(name);
   if (it == entries_.end()) return std::nullopt;
-  return it->second;
+  return Bytes(it->second.begin(), it->second.end());
+}
+
+std::map<std::string, Bytes> Vfs::copy_entries() const {
+  std::map<std::string, Bytes> copies;
+  for (const auto& [name, bytes] : entries_) copies.emplace_hint(copies.end(), name, Bytes(bytes.begin(), bytes.end()));
+  return copies;
 }
 
 namespace {
@@ -31,12 +48,15 @@ void write_le(Bytes& out, std::uint64_t value, int width) {
 
 }  // namespace
 
-std::optional<Vfs> parse_pack(std::span<const std::uint8_t> bytes) {
+namespace {
+
+// The entries of a pack, viewing `bytes`; nothing on any malformation.
+std::optional<std::map<std::string, EntryBytes>> pack_entries(std::span<const std::uint8_t> bytes) {
   // All positions and lengths in 64 bits, so no field can wrap the position.
   const std::uint64_t size = bytes.size();
   if (size < 4) return std::nullopt;
   const std::uint64_t count = read_le(bytes, 0, 4);
-  std::map<std::string, Bytes> entries;
+  std::map<std::string, EntryBytes> entries;
   std::uint64_t pos = 4;
   for (std::uint64_t n = 0; n < count; ++n) {
     if (size - pos < 2) return std::nullopt;
@@ -51,11 +71,26 @@ std::optional<Vfs> parse_pack(std::span<const std::uint8_t> bytes) {
     pos += 4;
     if (size - pos < data_len) return std::nullopt;
     // A later entry with the same name replaces the earlier one.
-    entries[std::move(name)] = Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(pos),
-                                     bytes.begin() + static_cast<std::ptrdiff_t>(pos + data_len));
+    entries[std::move(name)] = bytes.subspan(pos, data_len);
     pos += data_len;
   }
+  return entries;
+}
+
+}  // namespace
+
+std::optional<Vfs> parse_pack(std::span<const std::uint8_t> bytes) {
+  std::optional<std::map<std::string, EntryBytes>> views = pack_entries(bytes);
+  if (!views) return std::nullopt;
+  std::map<std::string, Bytes> entries;
+  for (auto& [name, data] : *views) entries.emplace_hint(entries.end(), name, Bytes(data.begin(), data.end()));
   return Vfs(std::move(entries));
+}
+
+std::optional<Vfs> parse_pack_in_place(std::span<const std::uint8_t> bytes) {
+  std::optional<std::map<std::string, EntryBytes>> views = pack_entries(bytes);
+  if (!views) return std::nullopt;
+  return Vfs::viewing(std::move(*views));
 }
 
 Bytes build_pack(const std::map<std::string, Bytes>& entries) {

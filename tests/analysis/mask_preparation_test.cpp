@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <string>
 
 #include "analysis/analysis_scene.h"
+#include "detect/match_icon.h"
+#include "img/encode_fixtures.h"
+#include "img/frame_image.h"
+#include "vfs/vfs.h"
 #include "analysis/frame_analysis.h"
 #include "geometry/capture_crop.h"
 
@@ -115,8 +121,67 @@ TEST(MaskPreparer, PreparedMasksLeaveTheAnalysisNothingToBuildAndTheSameResults)
   }
 }
 
+// The scene's icons as the program has them: in a store, 124 pixels a side (38 once loaded).
+Vfs scene_store(std::size_t count) {
+  std::map<std::string, Bytes> entries;
+  std::string items = "[";
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const RgbaImage icon = testing::upper_icon(i);
+    // Appended piece by piece: GCC 12 wrongly warns about "literal" + std::string.
+    std::string file = "i";
+    file.append(std::to_string(i)).append(".png");
+    entries[std::string("icons/").append(file)] =
+        test::encode_png(resize_bilinear_rgba(icon.pixels, 38, 38, 124, 124), 124, 124, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
+    items.append(i ? "," : "").append(R"({"slug": "s)").append(std::to_string(i));
+    items.append(R"(", "name": "n", "rarity": "Common", "type": null, "icon": ")").append(file).append(R"("})");
+  }
+  const std::string json = items + "]";
+  entries["items.json"] = Bytes(json.begin(), json.end());
+  return Vfs(std::move(entries));
+}
+
+// The preparer builds from the icons it takes out of the catalog and lets them go; the
+// analysis gets the same results, and icons needed again come back as they were loaded.
+TEST(MaskPreparer, LetsGoOfTheIconsItBuiltFrom) {
+  const Vfs store = scene_store(5);
+  const auto loaded = load_catalog(store, 1);
+  ASSERT_TRUE(loaded) << loaded.error();
+  const ItemCatalog& cold_source = *loaded;
+  ItemCatalog cold = cold_source;
+  ItemCatalog prepared = cold_source;
+  const FrameImage frame = draw_scene(cold_source, true, true, kItems);
+  auto hand_over = std::make_shared<MaskHandOver>();
+  {
+    MaskPreparer preparer(prepared, layout_list(), capture_crop(kSceneWidth, kSceneHeight), kSceneHeight, hand_over);
+    preparer.wait();
+  }
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    EXPECT_TRUE(prepared[i].icon.pixels.empty()) << i;
+    EXPECT_EQ(prepared[i].icon.width, cold_source[i].icon.width) << i;
+    EXPECT_EQ(prepared[i].icon.height, cold_source[i].icon.height) << i;
+  }
+  EXPECT_GT(hand_over->adopt_into(prepared), 0u);
+
+  const CompleteAnalysis with = analyse_complete(frame, layout_list(), prepared, {});
+  const CompleteAnalysis without = analyse_complete(frame, layout_list(), cold, {});
+  ASSERT_EQ(with.items.size(), without.items.size());
+  for (std::size_t i = 0; i < with.items.size(); ++i) {
+    ASSERT_TRUE(with.items[i].recognition.has_value()) << i;
+    ASSERT_TRUE(without.items[i].recognition.has_value()) << i;
+    EXPECT_EQ(with.items[i].recognition->catalog_index, without.items[i].recognition->catalog_index) << i;
+    EXPECT_EQ(with.items[i].recognition->score, without.items[i].recognition->score) << i;
+  }
+  // A size nobody prepared: built from the icon decoded again.
+  for (std::size_t i = 0; i < prepared.size(); ++i) {
+    const IconMask& again = mask_for_size(prepared[i], 17, 19);
+    const IconMask& first = mask_for_size(cold[i], 17, 19);
+    EXPECT_EQ(again.weights, first.weights) << i;
+    EXPECT_EQ(prepared[i].icon.pixels, cold_source[i].icon.pixels) << i;
+  }
+}
+
 TEST(MaskPreparer, StopsAtTheBudgetAndOnRequest) {
-  const ItemCatalog catalog = mixed_catalog();
+  ItemCatalog catalog = mixed_catalog();
   const std::vector<MaskSizeRequest> requests = expected_mask_sizes(catalog, layout_list(), kSceneHeight);
   ASSERT_GT(requests.size(), 2u);
   const IconMask first = icon_mask_for_size(catalog[requests[0].item].icon, requests[0].tw, requests[0].th);

@@ -92,10 +92,15 @@ TEST_F(ReplayPictureTest, ReadsTheFileAgainOnlyWhenItChangesAndKeepsTheLastGoodP
   EXPECT_EQ(green_of(picture), 40);
   EXPECT_EQ(picture.refresh(), ReplayPicture::Refresh::unchanged);
 
-  // Damaged, then of another size, then gone: the last good picture stays.
+  // Damaged, then of the right size but cut short (read into the frame in hand, it would
+  // spoil it), then of another size, then gone: the last good picture stays.
   rewrite("\x89PNG\r\n\x1a\n broken");
   EXPECT_EQ(picture.refresh(), ReplayPicture::Refresh::kept_previous);
   EXPECT_EQ(picture.refresh(), ReplayPicture::Refresh::unchanged);
+  std::vector<std::uint8_t> cut = picture_png(8, 4, 50);
+  cut.resize(cut.size() - 20);
+  rewrite(text(cut));
+  EXPECT_EQ(picture.refresh(), ReplayPicture::Refresh::kept_previous);
   rewrite(text(picture_png(8, 5, 60)));
   EXPECT_EQ(picture.refresh(), ReplayPicture::Refresh::kept_previous);
   std::filesystem::remove(file_);

@@ -153,16 +153,19 @@ TEST(DecodeImage, TruncatedFilesGiveNothing) {
   };
   for (const auto& [file, tolerated] : files) {
     ASSERT_TRUE(decode(file));
+    EXPECT_TRUE(image_decodes(file));
     for (std::size_t len = 0; len < file.size() - tolerated; ++len) {
       // A copy of exactly `len` bytes, so the sanitizer sees any read past the end.
       const std::vector<std::uint8_t> prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(len));
       EXPECT_FALSE(decode(prefix)) << "prefix of " << len << " / " << file.size();
+      EXPECT_FALSE(image_decodes(prefix)) << "prefix of " << len << " / " << file.size();
     }
   }
 }
 
 // Corrupted bytes may still decode (the lossy coder has no checksum), but never crash
-// and never give an image whose buffer disagrees with its size.
+// and never give an image whose buffer disagrees with its size; the check a row at a time
+// agrees with the whole decode.
 TEST(DecodeImage, CorruptedFilesNeverCrash) {
   const auto files = every_format(pattern_rgba(16, 12, 5), 16, 12);
   std::uint32_t state = 99;
@@ -173,6 +176,7 @@ TEST(DecodeImage, CorruptedFilesNeverCrash) {
       const int flips = 1 + static_cast<int>(next() % 4);
       for (int f = 0; f < flips; ++f) damaged[next() % damaged.size()] ^= static_cast<std::uint8_t>(1 + next() % 255);
       const auto image = decode(damaged);
+      EXPECT_EQ(image_decodes(damaged), image.has_value()) << "round " << round;
       if (image) {
         EXPECT_GE(image->width, 1u);
         EXPECT_GE(image->height, 1u);

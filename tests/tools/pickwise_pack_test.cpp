@@ -21,7 +21,7 @@ class PickwisePack : public ::testing::Test {
   std::string sample_pack_with(const std::function<void(std::map<std::string, Bytes>&)>& change) {
     auto store = load_directory(PICKWISE_SAMPLE_DIR);
     EXPECT_TRUE(store);
-    auto entries = store->entries();
+    auto entries = store->copy_entries();
     change(entries);
     const auto path = scratch.path() / "data.pak";
     EXPECT_TRUE(write_file(path, build_pack(entries)));
@@ -43,7 +43,7 @@ TEST_F(PickwisePack, BuildListAndCheckTheSample) {
   ASSERT_TRUE(pack);
   auto parsed = parse_pack(*pack);
   ASSERT_TRUE(parsed);
-  EXPECT_EQ(parsed->entries(), load_directory(PICKWISE_SAMPLE_DIR)->entries());
+  EXPECT_EQ(parsed->copy_entries(), load_directory(PICKWISE_SAMPLE_DIR)->copy_entries());
   EXPECT_EQ(parsed->entries().count(".stamp"), 0u) << "the sample's build marker is no game data";
 
   auto checked = run("check " + pak);

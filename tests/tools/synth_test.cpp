@@ -48,7 +48,7 @@ Result<SynthSource> load_sample() {
     if (stem.size() > 5) stem.resize(stem.size() - 5);
     if (i % 16 == 0 || followed.count(stem)) kept.push_back(items[i]);
   }
-  std::map<std::string, Bytes> entries = store->entries();
+  std::map<std::string, Bytes> entries = store->copy_entries();
   const std::string dumped = kept.dump();
   entries["items.json"] = Bytes(dumped.begin(), dumped.end());
   return make_synth_source(Vfs(std::move(entries)), PICKWISE_SAMPLE_DIR);

@@ -13,7 +13,7 @@ Bytes bytes(std::initializer_list<int> values) {
   return out;
 }
 
-std::string text(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string text(EntryBytes b) { return std::string(b.begin(), b.end()); }
 
 TEST(ParsePack, AcceptsWellFormedPacks) {
   struct Case {
@@ -60,9 +60,27 @@ TEST(ParsePack, RejectsMalformedPacks) {
 
 TEST(ParsePack, BuildThenParseRoundTrips) {
   const std::map<std::string, Bytes> entries{{"icons/a.webp", bytes({1, 2, 3})}, {"items.json", bytes({'[', ']'})}};
-  auto vfs = parse_pack(build_pack(entries));
+  const Bytes pack = build_pack(entries);
+  auto vfs = parse_pack(pack);
   ASSERT_TRUE(vfs);
-  EXPECT_EQ(vfs->entries(), entries);
+  EXPECT_EQ(vfs->copy_entries(), entries);
+
+  // In place, the entries are the pack's own bytes, and stay so when the store moves.
+  auto viewing = parse_pack_in_place(pack);
+  ASSERT_TRUE(viewing);
+  const Vfs moved = std::move(*viewing);
+  EXPECT_EQ(moved.copy_entries(), entries);
+  for (const auto& [name, data] : moved.entries()) {
+    EXPECT_GE(data.data(), pack.data()) << name;
+    EXPECT_LE(data.data() + data.size(), pack.data() + pack.size()) << name;
+  }
+  EXPECT_EQ(build_pack(moved.copy_entries()), pack);
+  EXPECT_FALSE(parse_pack_in_place(Bytes(pack.begin(), pack.end() - 1)));
+
+  // A store holding its entries keeps them good through a move too.
+  Vfs held{std::map<std::string, Bytes>(entries)};
+  const Vfs moved_held = std::move(held);
+  EXPECT_EQ(moved_held.copy_entries(), entries);
 }
 
 TEST(Vfs, ReadsAreCopiesAndNamesAreExact) {

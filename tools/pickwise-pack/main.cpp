@@ -34,7 +34,7 @@ int build(const fs::path& dir, const fs::path& out) {
     if (data.size() > 0xFFFFFFFFull) return fail("entrée trop grande : " + name);
   }
   if (store->entries().size() > 0xFFFFFFFFull) return fail("trop d'entrées");
-  if (!write_file(out, build_pack(store->entries()))) return fail(out.string() + " : écriture impossible");
+  if (!write_file(out, build_pack(store->copy_entries()))) return fail(out.string() + " : écriture impossible");
   std::printf("%s : %zu entrées\n", out.string().c_str(), store->entries().size());
   return 0;
 }
