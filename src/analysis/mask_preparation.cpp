@@ -106,12 +106,10 @@ std::size_t expected_match_stride(const std::vector<PanelLayout>& layouts, std::
 }
 
 std::size_t mask_footprint_bytes(const IconMask& mask) {
-  // The cache's node, and the offsets the matcher adds when they are not there yet: one per
-  // 16-byte chunk, two per run.
+  // The cache's node, and the offsets the matcher adds when they are not there yet: one
+  // per row segment.
   std::size_t bytes = mask_memory_bytes(mask) + 64;
-  if (mask.offsets_stride == 0) {
-    bytes += mask.weights.size() / 16 * sizeof(std::uint32_t) + mask.runs.size() * 2 * sizeof(std::uint32_t);
-  }
+  if (mask.offsets_stride == 0) bytes += mask.segments.size() * sizeof(std::uint32_t);
   return bytes;
 }
 

@@ -111,10 +111,10 @@ IconMask build_icon_mask(const RgbaImage& sized_icon) {
     MaskSegment segment;
     segment.v = static_cast<std::uint16_t>(y);
     segment.byte_start = static_cast<std::uint16_t>(start);
-    segment.chunks = static_cast<std::uint32_t>(chunks);
-    segment.weight_offset = static_cast<std::uint32_t>(mask.weights.size());
-    mask.weights.resize(mask.weights.size() + chunks * 16, 0);
-    std::uint8_t* weights = mask.weights.data() + segment.weight_offset;
+    segment.chunks = static_cast<std::uint16_t>(chunks);
+    const std::size_t weight_offset = mask.weights.size();
+    mask.weights.resize(weight_offset + chunks * 16, 0);
+    std::uint8_t* weights = mask.weights.data() + weight_offset;
     for (std::uint64_t x = first; x < last; ++x) {
       if (row[x * 4 + 3] < kMaskMinAlpha) continue;
       for (std::uint64_t c = 0; c < 3; ++c) weights[x * 3 + c - start] = row[x * 4 + c];
@@ -170,12 +170,13 @@ std::vector<float> mask_values(const IconMask& mask) {
   std::vector<float> values;
   values.reserve(static_cast<std::size_t>(mask.count) * 3);
   std::size_t segment = 0;
+  std::size_t weight_offset = 0;  // of the segment
   for (const MaskRun& run : mask.runs) {
-    while (mask.segments[segment].v != run.v) ++segment;
+    while (mask.segments[segment].v != run.v) weight_offset += std::size_t{mask.segments[segment++].chunks} * 16;
     const MaskSegment& s = mask.segments[segment];
     for (std::uint32_t u = run.u0; u < run.u1; ++u) {
       for (std::uint32_t c = 0; c < 3; ++c) {
-        const std::uint8_t v = mask.weights[s.weight_offset + u * 3 + c - s.byte_start];
+        const std::uint8_t v = mask.weights[weight_offset + u * 3 + c - s.byte_start];
         values.push_back(static_cast<float>(v) - mask.mean);
       }
     }
@@ -187,32 +188,23 @@ void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
   if (mask.offsets_stride == stride) return;
   mask.offsets_stride = 0;
   mask.chunk_extent = 0;
-  mask.chunk_offsets.clear();
-  mask.run_offsets.clear();
-  // Offsets must fit 32 bits: masks span at most th rows of the image. Running sums
-  // have one entry a pixel and one more a row, so fewer than the row's bytes.
+  mask.segment_offsets.clear();
+  // Offsets must fit 32 bits: masks span at most th rows of the image.
   if (stride == 0 || (mask.th + 1) * stride >= (std::uint64_t{1} << 32)) return;
-  const std::size_t row_entries = stride / 3 + 1;
-  mask.run_offsets.reserve(mask.runs.size() * 2);
-  for (const MaskRun& r : mask.runs) {
-    mask.run_offsets.push_back(static_cast<std::uint32_t>(r.v * row_entries + r.u0));
-    mask.run_offsets.push_back(static_cast<std::uint32_t>(r.v * row_entries + r.u1));
-  }
-  mask.chunk_offsets.reserve(mask.weights.size() / 16);
+  mask.segment_offsets.reserve(mask.segments.size());
   for (const MaskSegment& s : mask.segments) {
-    for (std::uint32_t c = 0; c < s.chunks; ++c) {
-      mask.chunk_offsets.push_back(static_cast<std::uint32_t>(s.v * stride + s.byte_start + c * 16));
-    }
+    mask.segment_offsets.push_back(static_cast<std::uint32_t>(s.v * stride + s.byte_start));
   }
-  mask.chunk_extent = mask.chunk_offsets.empty() ? 0 : std::size_t{mask.chunk_offsets.back()} + 16;
+  if (!mask.segments.empty()) {
+    mask.chunk_extent = std::size_t{mask.segment_offsets.back()} + std::size_t{mask.segments.back().chunks} * 16;
+  }
   mask.offsets_stride = stride;
 }
 
 std::size_t mask_memory_bytes(const IconMask& mask) {
   return sizeof(IconMask) + mask.runs.capacity() * sizeof(MaskRun) +
          mask.segments.capacity() * sizeof(MaskSegment) + mask.weights.capacity() +
-         mask.corrections.capacity() * sizeof(MaskCorrection) +
-         mask.chunk_offsets.capacity() * sizeof(std::uint32_t) + mask.run_offsets.capacity() * sizeof(std::uint32_t);
+         mask.corrections.capacity() * sizeof(MaskCorrection) + mask.segment_offsets.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace pickwise

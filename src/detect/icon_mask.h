@@ -24,14 +24,14 @@ struct MaskRun {
 };
 
 // The bytes [byte_start, byte_start + 16 * chunks) of mask row v (3 bytes a pixel),
-// from the row's first opaque pixel on; their values start at `weight_offset` in
-// IconMask::weights, 0 where the pixel is not opaque. The last chunk may reach past the
-// mask's width.
+// from the row's first opaque pixel on. Their values follow those of the segments
+// before it in IconMask::weights, 0 where the pixel is not opaque; the last chunk may
+// reach past the mask's width. Its bytes lie side by side in an image row too, so the
+// scorer walks a segment from one image offset (v * stride + byte_start).
 struct MaskSegment {
   std::uint16_t v = 0;
   std::uint16_t byte_start = 0;
-  std::uint32_t chunks = 0;
-  std::uint32_t weight_offset = 0;
+  std::uint16_t chunks = 0;  // a row holds at most 65535 bytes: 4096 chunks
 };
 
 // A value whose single-precision centring was rounded: the rounding error, in units of
@@ -51,7 +51,7 @@ struct IconMask {
 
   std::vector<MaskRun> runs;          // rows top to bottom, runs left to right
   std::vector<MaskSegment> segments;  // one per row holding opaque pixels
-  std::vector<std::uint8_t> weights;  // 16 per chunk
+  std::vector<std::uint8_t> weights;  // 16 per chunk, segment after segment
 
   // Exact dot product (see placement_score.h): every centred value and the mean are
   // whole multiples of 2^-shift, and the double sum of the products is exact.
@@ -61,17 +61,15 @@ struct IconMask {
   double unit = 1.0;             // 2^-shift
   std::vector<MaskCorrection> corrections;
 
-  // Byte offset in the match image of each 16-byte chunk from the mask's top-left pixel,
-  // and the entries of each run's ends (u0, then u1) in the image's running row sums
-  // from the mask's top-left pixel, for an image of `offsets_stride` bytes a row
-  // (0: not prepared).
-  std::vector<std::uint32_t> chunk_offsets;
-  std::vector<std::uint32_t> run_offsets;
+  // Byte offset in the match image of each segment's first byte from the mask's top-left
+  // pixel for an image of `offsets_stride` bytes a row (0: not prepared), and the byte
+  // offset there of the end of the last chunk.
+  std::vector<std::uint32_t> segment_offsets;
   std::size_t offsets_stride = 0;
-  std::size_t chunk_extent = 0;  // end of the last chunk, as an offset like those above
+  std::size_t chunk_extent = 0;
 };
 
-// Prepares the chunk offsets for match images of `stride` bytes a row (kept until a
+// Prepares the segment offsets for match images of `stride` bytes a row (kept until a
 // different stride is asked for).
 void fit_mask_to_stride(IconMask& mask, std::size_t stride);
 

@@ -17,7 +17,7 @@ struct Window {
   const std::uint8_t* origin = nullptr;  // image byte of the mask's top-left pixel
   std::size_t stride = 0;                // bytes per image row
   bool chunk_reads = false;              // whole 16-byte chunks stay inside the image
-  bool flat = false;                     // the mask's chunk offsets fit this image
+  bool flat = false;                     // the mask's offsets fit this image
 };
 
 // --- Sum of mask value times pixel value -------------------------------------------
@@ -25,79 +25,87 @@ struct Window {
 // pixels; chunk kernels read whole 16-byte chunks (the last of a row may reach past the
 // mask's width, never past the image: Window::chunk_reads).
 
-// Segments [first, last), value by value up to the mask's width.
-std::uint64_t weighted_sum_scalar(const IconMask& mask, const Window& window, std::size_t first, std::size_t last) {
+// Value by value up to the mask's width.
+std::uint64_t weighted_sum_scalar(const IconMask& mask, const Window& window) {
   std::uint64_t sum = 0;
-  for (std::size_t i = first; i < last; ++i) {
-    const MaskSegment& s = mask.segments[i];
+  const std::uint8_t* weights = mask.weights.data();
+  for (const MaskSegment& s : mask.segments) {
     const std::uint8_t* pixels = window.origin + s.v * window.stride + s.byte_start;
-    const std::uint8_t* weights = mask.weights.data() + s.weight_offset;
-    const std::uint32_t n = std::min(static_cast<std::uint32_t>(mask.tw * 3) - s.byte_start, s.chunks * 16);
+    const std::uint32_t n = std::min(static_cast<std::uint32_t>(mask.tw * 3) - s.byte_start, s.chunks * 16u);
     std::uint32_t row_sum = 0;
     for (std::uint32_t b = 0; b < n; ++b) row_sum += std::uint32_t{weights[b]} * pixels[b];
     sum += row_sum;
+    weights += s.chunks * 16u;
   }
   return sum;
 }
 
 #ifdef PICKWISE_X86_KERNELS
-// Each 32-bit lane gains at most 4 products below 2^16 a chunk: 8000 chunks (icons far
-// larger than a slot) are summed in 32 bits before widening.
-constexpr std::size_t kNarrowChunks = 8000;
+// Each 32-bit lane gains at most 4 products below 2^16 a chunk: masks of more than 8000
+// chunks (icons far larger than a slot) are summed in runs of segments of at most that
+// many before widening. A segment holds at most 4096.
+constexpr std::uint32_t kNarrowChunks = 8000;
 
-// Chunks [first, last) at their offsets.
-std::uint64_t weighted_sum_sse2(const IconMask& mask, const Window& window, std::size_t first, std::size_t last) {
+// Segments [first, last) of a mask fitted to the window's stride, their weights from
+// `weights` on.
+std::uint64_t narrow_sum_sse2(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
+                              const std::uint8_t* weights) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i total = zero;  // two 64-bit lanes
-  const std::uint8_t* weights = mask.weights.data();
-  const std::uint32_t* offsets = mask.chunk_offsets.data();
-  for (std::size_t block = first; block < last; block += kNarrowChunks) {
-    const std::size_t end = std::min(last, block + kNarrowChunks);
-    __m128i sum = zero;  // four 32-bit lanes
-    for (std::size_t c = block; c < end; ++c) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c]));
-      const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16));
+  __m128i sum = zero;  // four 32-bit lanes
+  const MaskSegment* segments = mask.segments.data();
+  const std::uint32_t* offsets = mask.segment_offsets.data();
+  for (std::size_t i = first; i < last; ++i) {
+    const std::uint8_t* pixels = window.origin + offsets[i];
+    const std::uint8_t* end = weights + segments[i].chunks * 16u;
+    for (; weights != end; pixels += 16, weights += 16) {
+      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+      const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
       sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero)));
       sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero)));
     }
-    total = _mm_add_epi64(total, _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero)));
   }
+  const __m128i total = _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(total)) +
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
 }
 
-__attribute__((target("avx2"))) std::uint64_t weighted_sum_avx2(const IconMask& mask, const Window& window,
-                                                                std::size_t first, std::size_t last) {
-  const __m256i zero = _mm256_setzero_si256();
-  __m256i total = zero;  // four 64-bit lanes
-  const std::uint8_t* weights = mask.weights.data();
-  const std::uint32_t* offsets = mask.chunk_offsets.data();
-  for (std::size_t block = first; block < last; block += kNarrowChunks) {
-    const std::size_t end = std::min(last, block + kNarrowChunks);
-    // Two sums side by side, so that consecutive chunks do not wait on each other.
-    __m256i sum = zero;  // eight 32-bit lanes
-    __m256i other = zero;
-    std::size_t c = block;
-    for (; c + 2 <= end; c += 2) {
-      const __m256i p0 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
-      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
+__attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& mask, const Window& window,
+                                                              std::size_t first, std::size_t last,
+                                                              const std::uint8_t* weights) {
+  // Three sums side by side, so that consecutive chunks do not wait on each other: the
+  // pairs of chunks in two, a row's odd first chunk in the third.
+  __m256i sum = _mm256_setzero_si256();  // eight 32-bit lanes
+  __m256i other = _mm256_setzero_si256();
+  __m256i single = _mm256_setzero_si256();
+  const MaskSegment* segment = mask.segments.data() + first;
+  const MaskSegment* const end = mask.segments.data() + last;
+  const std::uint32_t* offset = mask.segment_offsets.data() + first;
+  for (; segment != end; ++segment, ++offset) {
+    const std::uint8_t* pixels = window.origin + *offset;
+    const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;
+    if (bytes & 16) {
+      const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+      const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
+      single = _mm256_add_epi32(single, _mm256_madd_epi16(p, q));
+    }
+    // The pairs, by one index counting up to 0 from both ends.
+    const std::uint8_t* const pixels_end = pixels + bytes;
+    const std::uint8_t* const weights_end = weights + bytes;
+    for (std::ptrdiff_t i = (bytes & 16) - bytes; i != 0; i += 32) {
+      const __m256i p0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels_end + i)));
+      const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_end + i)));
       const __m256i p1 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c + 1])));
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels_end + i + 16)));
       const __m256i q1 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16 + 16)));
+          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_end + i + 16)));
       sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p0, q0));
       other = _mm256_add_epi32(other, _mm256_madd_epi16(p1, q1));
     }
-    if (c < end) {
-      const __m256i p =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(window.origin + offsets[c])));
-      const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + c * 16)));
-      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p, q));
-    }
-    sum = _mm256_add_epi32(sum, other);
-    total = _mm256_add_epi64(total, _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero)));
+    weights = weights_end;
   }
+  sum = _mm256_add_epi32(_mm256_add_epi32(sum, other), single);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i total = _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero));
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
   return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
@@ -107,17 +115,37 @@ bool cpu_has_avx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
 }
+
+std::uint64_t narrow_sum(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
+                         const std::uint8_t* weights) {
+  return cpu_has_avx2() ? narrow_sum_avx2(mask, window, first, last, weights)
+                        : narrow_sum_sse2(mask, window, first, last, weights);
+}
 #endif
 
 // Over the whole mask.
 std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
 #ifdef PICKWISE_X86_KERNELS
   if (window.flat && window.chunk_reads) {
-    const std::size_t chunks = mask.weights.size() / 16;
-    return cpu_has_avx2() ? weighted_sum_avx2(mask, window, 0, chunks) : weighted_sum_sse2(mask, window, 0, chunks);
+    if (mask.weights.size() <= kNarrowChunks * 16) {
+      return narrow_sum(mask, window, 0, mask.segments.size(), mask.weights.data());
+    }
+    std::uint64_t sum = 0;
+    const std::uint8_t* weights = mask.weights.data();
+    for (std::size_t first = 0; first < mask.segments.size();) {
+      std::size_t last = first;
+      std::uint32_t chunks = 0;
+      for (; last < mask.segments.size() && chunks + mask.segments[last].chunks <= kNarrowChunks; ++last) {
+        chunks += mask.segments[last].chunks;
+      }
+      sum += narrow_sum(mask, window, first, last, weights);
+      weights += chunks * 16u;
+      first = last;
+    }
+    return sum;
   }
 #endif
-  return weighted_sum_scalar(mask, window, 0, mask.segments.size());
+  return weighted_sum_scalar(mask, window);
 }
 
 // --- Sums of the pixel values under the opaque pixels ---------------------------------
@@ -128,35 +156,40 @@ struct PixelSums {
 };
 
 // Kept scalar: vectorised, each entry would be gathered through vector registers, which
-// is several times slower than two plain loads a run.
+// is several times slower than two plain loads a run. The entries are found from the runs
+// themselves: a multiplication a run costs no time here, and offsets kept per run would
+// add a third to the memory the runs take.
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
-std::uint64_t packed_run_total(const std::uint64_t* origin, const std::uint32_t* ends, std::size_t runs) {
+std::uint64_t packed_run_total(const std::uint64_t* origin, const MaskRun* runs, std::size_t count,
+                               std::size_t row_entries) {
   std::uint64_t total = 0;
-  for (std::size_t r = 0; r < runs; ++r) total += origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+  for (std::size_t r = 0; r < count; ++r) {
+    const std::uint64_t* row = origin + runs[r].v * row_entries;
+    total += row[runs[r].u1] - row[runs[r].u0];
+  }
   return total;
 }
 
 PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
                      const Window& window) {
   const std::size_t row_entries = std::size_t{match.image.width} + 1;
-  if (match.row_sums.size() == row_entries * match.image.height && window.flat &&
-      mask.run_offsets.size() == mask.runs.size() * 2) {
+  if (match.row_sums.size() == row_entries * match.image.height) {
     // Running sums of the values and of their squares, packed in one word (squares in
     // the high half): the halves of a run's difference and of their total stay apart
     // while the square total stays below 2^32.
     const std::uint64_t* origin =
         match.row_sums.data() + static_cast<std::size_t>(py) * row_entries + static_cast<std::size_t>(px);
-    const std::uint32_t* ends = mask.run_offsets.data();
     const std::size_t runs = mask.runs.size();
     if (mask.count < 22000) {
-      const std::uint64_t total = packed_run_total(origin, ends, runs);
+      const std::uint64_t total = packed_run_total(origin, mask.runs.data(), runs, row_entries);
       return PixelSums{total & 0xffffffffu, total >> 32};
     }
     PixelSums sums;
     for (std::size_t r = 0; r < runs; ++r) {
-      const std::uint64_t d = origin[ends[2 * r + 1]] - origin[ends[2 * r]];
+      const std::uint64_t* row = origin + mask.runs[r].v * row_entries;
+      const std::uint64_t d = row[mask.runs[r].u1] - row[mask.runs[r].u0];
       sums.s1 += d & 0xffffffffu;
       sums.s2 += d >> 32;
     }
@@ -179,11 +212,12 @@ PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t
 double ordered_dot(const IconMask& mask, const Window& window) {
   double dot = 0.0;
   std::size_t segment = 0;
+  std::size_t weight_offset = 0;  // of the segment
   for (const MaskRun& run : mask.runs) {
-    while (mask.segments[segment].v != run.v) ++segment;
+    while (mask.segments[segment].v != run.v) weight_offset += std::size_t{mask.segments[segment++].chunks} * 16;
     const MaskSegment& s = mask.segments[segment];
     const std::uint8_t* pixels = window.origin + run.v * window.stride;
-    const std::uint8_t* weights = mask.weights.data() + s.weight_offset - s.byte_start;
+    const std::uint8_t* weights = mask.weights.data() + weight_offset - s.byte_start;
     for (std::uint32_t b = run.u0 * 3u; b < run.u1 * 3u; ++b) {
       const float value = static_cast<float>(weights[b]) - mask.mean;
       dot += static_cast<double>(value) * static_cast<double>(pixels[b]);
@@ -216,7 +250,7 @@ bool place(const MatchImage& match, const IconMask& mask, std::int64_t px, std::
   std::size_t extent = mask.chunk_extent;
   if (!window.flat) {
     const MaskSegment& last = mask.segments.back();
-    extent = last.v * window.stride + last.byte_start + last.chunks * 16;
+    extent = last.v * window.stride + last.byte_start + std::size_t{last.chunks} * 16;
   }
   window.chunk_reads = at + extent <= match.image.pixels.size();
   return true;

@@ -31,18 +31,23 @@ std::vector<std::uint32_t> ridge_masks(const std::vector<RidgeOffsets>& kinds, s
   return masks;
 }
 
-std::uint32_t colour_bits(const FrameView& view, const std::uint8_t* p, const std::vector<Rgb>& colours) {
-  std::uint32_t b = 0;
-  for (std::size_t c = 0; c < colours.size(); ++c) {
-    if (view.distance(p, colours[c]) < 14) b |= 1u << (kColourBit + c);
-  }
-  return b;
+// Integer luma and colour bits of n consecutive pixels, and ridge bits. The 4-byte
+// layouts get loops with the channel positions fixed, which the compiler turns into vector
+// code; each loop is built twice, for the baseline and for AVX2 (chosen at run time), with
+// the same integer results.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define PICKWISE_AVX2_SPANS 1
+bool cpu_has_avx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
 }
+#define PICKWISE_SPAN_LOOP [[gnu::always_inline]] inline
+#else
+#define PICKWISE_SPAN_LOOP inline
+#endif
 
-// Integer luma and colour bits of n consecutive pixels. The 4-byte layouts get loops
-// with the channel positions fixed, which the compiler turns into vector code.
 template <int R, int B>
-void luma_span4(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+PICKWISE_SPAN_LOOP void luma_loop(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
   for (std::size_t i = 0; i < n; ++i) {
     out[i] = 299 * static_cast<std::int32_t>(p[4 * i + R]) + 587 * static_cast<std::int32_t>(p[4 * i + 1]) +
              114 * static_cast<std::int32_t>(p[4 * i + B]);
@@ -50,7 +55,8 @@ void luma_span4(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
 }
 
 template <int R, int B>
-void colour_span4(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit, std::uint32_t* bits) {
+PICKWISE_SPAN_LOOP void colour_loop(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit,
+                                    std::uint32_t* bits) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t dr = static_cast<std::int32_t>(p[4 * i + R]) - c.r;
     const std::int32_t dg = static_cast<std::int32_t>(p[4 * i + 1]) - c.g;
@@ -58,6 +64,50 @@ void colour_span4(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit
     const std::int32_t d = (dr < 0 ? -dr : dr) + (dg < 0 ? -dg : dg) + (db < 0 ? -db : db);
     bits[i] |= d < 14 ? bit : 0u;
   }
+}
+
+// Sets `bit` where here - other > 8000; returns whether some difference is exactly 8000.
+PICKWISE_SPAN_LOOP bool ridge_loop(const std::int32_t* here, const std::int32_t* other, std::size_t n,
+                                   std::uint32_t bit, std::uint32_t* bits) {
+  std::uint32_t ties = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t d = here[i] - other[i] - 8000;
+    bits[i] |= static_cast<std::uint32_t>(d > 0) * bit;
+    ties |= static_cast<std::uint32_t>(d == 0);
+  }
+  return ties != 0;
+}
+
+#ifdef PICKWISE_AVX2_SPANS
+template <int R, int B>
+__attribute__((target("avx2"))) void luma_avx2(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+  luma_loop<R, B>(p, n, out);
+}
+template <int R, int B>
+__attribute__((target("avx2"))) void colour_avx2(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit,
+                                                 std::uint32_t* bits) {
+  colour_loop<R, B>(p, n, c, bit, bits);
+}
+__attribute__((target("avx2"))) bool ridge_avx2(const std::int32_t* here, const std::int32_t* other, std::size_t n,
+                                                std::uint32_t bit, std::uint32_t* bits) {
+  return ridge_loop(here, other, n, bit, bits);
+}
+#endif
+
+template <int R, int B>
+void luma_span4(const std::uint8_t* p, std::size_t n, std::int32_t* out) {
+#ifdef PICKWISE_AVX2_SPANS
+  if (cpu_has_avx2()) return luma_avx2<R, B>(p, n, out);
+#endif
+  luma_loop<R, B>(p, n, out);
+}
+
+template <int R, int B>
+void colour_span4(const std::uint8_t* p, std::size_t n, Rgb c, std::uint32_t bit, std::uint32_t* bits) {
+#ifdef PICKWISE_AVX2_SPANS
+  if (cpu_has_avx2()) return colour_avx2<R, B>(p, n, c, bit, bits);
+#endif
+  colour_loop<R, B>(p, n, c, bit, bits);
 }
 
 void luma_span(const FrameView& view, const std::uint8_t* p, std::size_t n, std::int32_t* out) {
@@ -86,20 +136,19 @@ void colour_span(const FrameView& view, const std::uint8_t* p, std::size_t n, co
 }
 
 // Sets `bit` where the pixel is brighter by 8 than its neighbour (luma `other`, bytes
-// `offset` away): decided on integer luma, exact ties settled by the double test.
+// `offset` away): decided on integer luma, exact ties settled by the double test. Pixel i
+// lies `pixel_step` bytes after pixel i - 1 in `row`.
 void ridge_span(const FrameView& view, const std::int32_t* here, const std::int32_t* other, const std::uint8_t* row,
-                std::int64_t offset, std::size_t n, std::uint32_t bit, std::uint32_t* bits) {
-  std::uint32_t ties = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::int32_t d = here[i] - other[i] - 8000;
-    bits[i] |= static_cast<std::uint32_t>(d > 0) * bit;
-    ties |= static_cast<std::uint32_t>(d == 0);
-  }
-  if (ties == 0) return;
-  const std::int64_t bpp = view.bytes_per_pixel();
+                std::int64_t pixel_step, std::int64_t offset, std::size_t n, std::uint32_t bit, std::uint32_t* bits) {
+#ifdef PICKWISE_AVX2_SPANS
+  const bool ties = cpu_has_avx2() ? ridge_avx2(here, other, n, bit, bits) : ridge_loop(here, other, n, bit, bits);
+#else
+  const bool ties = ridge_loop(here, other, n, bit, bits);
+#endif
+  if (!ties) return;
   for (std::size_t i = 0; i < n; ++i) {
     if (here[i] - other[i] != 8000) continue;
-    const std::uint8_t* p = row + static_cast<std::int64_t>(i) * bpp;
+    const std::uint8_t* p = row + static_cast<std::int64_t>(i) * pixel_step;
     if (line_hits::brighter_by_8(view, p, p + offset)) bits[i] |= bit;
   }
 }
@@ -192,34 +241,39 @@ ColumnTable::ColumnTable(const FrameView& view, ScreenSize screen, std::int64_t 
   }
   if (columns.empty()) return;
 
-  // Luma of one row, for the counted columns and their neighbours up to `line` away.
-  const std::int64_t lx0 = std::max(columns.front() - line, view.left());
+  // Luma of one row, for the counted columns and their neighbours up to `line` away, and
+  // the bits of every column of the counted ones' span (vector code over the span costs
+  // less than a walk over the counted columns alone).
+  const std::int64_t cx0 = columns.front();
+  const auto span = static_cast<std::size_t>(columns.back() - cx0 + 1);
+  const std::int64_t lx0 = std::max(cx0 - line, view.left());
   const std::int64_t lx1 = std::min(columns.back() + line, view.right() - 1);
   std::vector<std::int32_t> luma(static_cast<std::size_t>(lx1 - lx0 + 1));
+  std::vector<std::uint32_t> bits(span);
   const std::int64_t bpp = view.bytes_per_pixel();
 
   for (std::int64_t r = 0; r < rows.count; ++r) {
     const std::int64_t y = from + dy * (rows.first + r * step);
     if (y < view.top() || y >= view.bottom()) continue;
-    const std::uint8_t* row = view.at(lx0, y);
-    luma_span(view, row, luma.size(), luma.data());
-    for (const std::int64_t x : columns) {
-      const std::uint8_t* p = row + (x - lx0) * bpp;
-      std::uint32_t bits = colour_bits(view, p, colours_);
-      const std::int32_t lp = luma[static_cast<std::size_t>(x - lx0)];
-      for (std::int64_t o = 1; o <= line; ++o) {
-        if (x - o >= view.left() &&
-            line_hits::brighter_by_8(view, lp, luma[static_cast<std::size_t>(x - o - lx0)], p, p - o * bpp)) {
-          bits |= 1u << (o - 1);
-        }
-        if (x + o < view.right() &&
-            line_hits::brighter_by_8(view, lp, luma[static_cast<std::size_t>(x + o - lx0)], p, p + o * bpp)) {
-          bits |= 1u << (line + o - 1);
-        }
+    luma_span(view, view.at(lx0, y), luma.size(), luma.data());
+    const std::uint8_t* row = view.at(cx0, y);
+    colour_span(view, row, span, colours_, bits.data());
+    const std::int32_t* here = luma.data() + (cx0 - lx0);
+    for (std::int64_t o = 1; o <= line; ++o) {
+      // Columns whose neighbour o before (after) lies in the region.
+      const auto i0 = static_cast<std::size_t>(std::clamp<std::int64_t>(view.left() + o - cx0, 0, span));
+      const auto i1 = static_cast<std::size_t>(std::clamp<std::int64_t>(view.right() - o - cx0, 0, span));
+      if (i0 < span) {
+        ridge_span(view, here + i0, here + i0 - o, row + static_cast<std::int64_t>(i0) * bpp, bpp, -o * bpp,
+                   span - i0, 1u << (o - 1), bits.data() + i0);
       }
+      if (i1 > 0) ridge_span(view, here, here + o, row, bpp, o * bpp, i1, 1u << (line + o - 1), bits.data());
+    }
+    for (const std::int64_t x : columns) {
+      const std::uint32_t b = bits[static_cast<std::size_t>(x - cx0)];
+      if (b == 0) continue;
       const std::size_t i = static_cast<std::size_t>(x - first);
-      if (bits == 0) continue;
-      for (std::size_t c = 0; c < colours_.size(); ++c) add_hits(bits, c, masks, &hits_[(c * W + i) * K]);
+      for (std::size_t c = 0; c < colours_.size(); ++c) add_hits(b, c, masks, &hits_[(c * W + i) * K]);
     }
   }
 }
@@ -306,36 +360,88 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
   }
   if (cx0 > cx1) return;
 
-  // Luma of the rows y - line ... y + line over the visited columns' span, in a ring of
-  // rows; every loop below runs over that contiguous span.
-  const auto width = static_cast<std::size_t>(cx1 - cx0 + 1);
+  // The walks visit few of the step's phases (the fit's families nearly always start on
+  // the same column or two modulo the step): only their columns are counted, each phase's
+  // columns side by side in a block of their own.
+  struct Phase {
+    std::int64_t offset = 0;  // first column - cx0
+    std::size_t start = 0;    // first index in the counted columns
+    std::size_t count = 0;
+  };
+  std::vector<Phase> phases;
+  std::vector<std::uint8_t> visited(static_cast<std::size_t>(step), 0);
+  for (const Walk& w : walks) {
+    if (w.count > 0) visited[static_cast<std::size_t>((w.x - cx0) % step)] = 1;
+  }
+  const auto visited_phases = static_cast<std::int64_t>(std::count(visited.begin(), visited.end(), 1));
+  const std::int64_t cs = visited_phases < step ? step : 1;  // columns apart within a phase
+  std::size_t width = 0;  // counted columns
+  for (std::int64_t d = 0; d < cs; ++d) {
+    if (cs > 1 && !visited[static_cast<std::size_t>(d)]) continue;
+    if (cx0 + d > cx1) continue;
+    const auto count = static_cast<std::size_t>((cx1 - cx0 - d) / cs + 1);
+    phases.push_back(Phase{d, width, count});
+    width += count;
+  }
+  auto index_of = [&](std::int64_t x) {
+    for (const Phase& ph : phases) {
+      if ((x - cx0 - ph.offset) % cs == 0) return ph.start + static_cast<std::size_t>((x - cx0 - ph.offset) / cs);
+    }
+    return std::size_t{0};  // not reached: every walk's phase has a block
+  };
+
+  // Luma of the rows y - line ... y + line over the counted columns, in a ring of rows.
+  // Over a whole span first (vector code), then picked out phase by phase.
+  const auto span = static_cast<std::size_t>(cx1 - cx0 + 1);
   const auto ring_rows = static_cast<std::size_t>(2 * line + 1);
   std::vector<std::int32_t> ring(ring_rows * width);
   std::vector<std::int64_t> ring_holds(ring_rows, std::numeric_limits<std::int64_t>::min());
+  std::vector<std::int32_t> span_luma(cs > 1 ? span : 0);
+  std::vector<std::uint32_t> span_bits(cs > 1 ? span : 0);
+  const auto pick = [&](const auto* from, auto* to) {
+    for (const Phase& ph : phases) {
+      const auto* p = from + ph.offset;
+      for (std::size_t i = 0; i < ph.count; ++i) to[ph.start + i] = p[i * static_cast<std::size_t>(cs)];
+    }
+  };
   auto luma_row = [&](std::int64_t y) -> const std::int32_t* {
     const auto r = static_cast<std::int64_t>(ring_rows);
     const auto slot = static_cast<std::size_t>(((y % r) + r) % r);
     std::int32_t* out = ring.data() + slot * width;
     if (ring_holds[slot] != y) {
-      luma_span(view, view.at(cx0, y), width, out);
+      if (cs == 1) {
+        luma_span(view, view.at(cx0, y), width, out);
+      } else {
+        luma_span(view, view.at(cx0, y), span, span_luma.data());
+        pick(span_luma.data(), out);
+      }
       ring_holds[slot] = y;
     }
     return out;
   };
   std::vector<std::uint32_t> bits(width);
-  const std::int64_t row_bytes = view.width() * view.bytes_per_pixel();
+  const std::int64_t bpp = view.bytes_per_pixel();
+  const std::int64_t row_bytes = view.width() * bpp;
 
   for (std::int64_t y = y_lo_; y <= y_hi_; ++y) {
     if (!(y > 1 && y < screen.height - 2) || y < view.top() || y >= view.bottom()) continue;
     const std::uint8_t* row = view.at(cx0, y);
-    colour_span(view, row, width, colours_, bits.data());
+    if (cs == 1) {
+      colour_span(view, row, width, colours_, bits.data());
+    } else {
+      colour_span(view, row, span, colours_, span_bits.data());
+      pick(span_bits.data(), bits.data());
+    }
     const std::int32_t* here = luma_row(y);
     for (std::int64_t o = 1; o <= line; ++o) {
-      if (y - o >= view.top()) {
-        ridge_span(view, here, luma_row(y - o), row, -o * row_bytes, width, 1u << (o - 1), bits.data());
-      }
-      if (y + o < view.bottom()) {
-        ridge_span(view, here, luma_row(y + o), row, o * row_bytes, width, 1u << (line + o - 1), bits.data());
+      for (const std::int64_t offset : {-o, o}) {
+        if (y + offset < view.top() || y + offset >= view.bottom()) continue;
+        const std::int32_t* other = luma_row(y + offset);
+        const std::uint32_t bit = offset < 0 ? 1u << (o - 1) : 1u << (line + o - 1);
+        for (const Phase& ph : phases) {
+          ridge_span(view, here + ph.start, other + ph.start, row + ph.offset * bpp, cs * bpp, offset * row_bytes,
+                     ph.count, bit, bits.data() + ph.start);
+        }
       }
     }
     const auto r = static_cast<std::size_t>(y - y_lo_);
@@ -345,7 +451,7 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
       for (const std::size_t c : families_[f].colours) {
         if (c >= C) continue;
         std::int32_t* h = &hits_[(slot_of_[f * C + c] * rows + r) * K];
-        add_walk_hits(bits.data() + (w.x - cx0), w.dx, w.count, c, masks, h);
+        add_walk_hits(bits.data() + index_of(w.x), w.dx / cs, w.count, c, masks, h);
       }
     }
   }

@@ -6,6 +6,11 @@
 
 #include "img/frame_view.h"
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define PICKWISE_X86_SHUFFLE 1
+#endif
+
 namespace pickwise {
 
 namespace {
@@ -25,11 +30,36 @@ std::int64_t first_on_grid(std::int64_t a, std::int64_t step, std::int64_t low) 
   return a + k * step;
 }
 
-// One row of 4-byte pixels with the channel positions fixed, which the compiler turns
-// into vector code.
+#ifdef PICKWISE_X86_SHUFFLE
+// The first pixels of a row of 4-byte pixels, four at a time through one byte shuffle;
+// returns how many were copied (the rest need a store of their own: each 16-byte store
+// reaches 4 bytes past its pixels and must stay inside the row).
+template <int R, int B>
+__attribute__((target("ssse3"))) std::int64_t rgb_row4_ssse3(const std::uint8_t* p, std::int64_t n,
+                                                             std::uint8_t* dst) {
+  const __m128i order = _mm_setr_epi8(R, 1, B, 4 + R, 5, 4 + B, 8 + R, 9, 8 + B, 12 + R, 13, 12 + B, -1, -1, -1, -1);
+  std::int64_t x = 0;
+  for (; x + 6 <= n; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi8(v, order));
+  }
+  return x;
+}
+
+bool cpu_has_ssse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
+// One row of 4-byte pixels with the channel positions fixed.
 template <int R, int B>
 void rgb_row4(const std::uint8_t* p, std::int64_t n, std::uint8_t* dst) {
-  for (std::int64_t x = 0; x < n; ++x, p += 4, dst += 3) {
+  std::int64_t x = 0;
+#ifdef PICKWISE_X86_SHUFFLE
+  if (cpu_has_ssse3()) x = rgb_row4_ssse3<R, B>(p, n, dst);
+#endif
+  for (p += 4 * x, dst += 3 * x; x < n; ++x, p += 4, dst += 3) {
     dst[0] = p[R];
     dst[1] = p[1];
     dst[2] = p[B];

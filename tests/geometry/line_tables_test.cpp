@@ -106,8 +106,12 @@ TEST(RowTable, ScoresEqualLineScore) {
     const std::int64_t step = 1 + static_cast<std::int64_t>(rng() % 6);
     const std::vector<Rgb> colours{{58, 57, 53}, {140, 140, 140}};
     std::vector<line_tables::RowTable::Family> families;
+    // Every other round the families start step-aligned, so that they visit the same columns.
+    const bool aligned = round % 2 == 0;
+    const std::int64_t base = static_cast<std::int64_t>(rng() % 12) - 5;
     for (int f_ = 0; f_ < 4; ++f_) {
-      const std::int64_t from = static_cast<std::int64_t>(rng() % 80) - 5;
+      const std::int64_t from =
+          aligned ? base + step * static_cast<std::int64_t>(rng() % 10) : static_cast<std::int64_t>(rng() % 80) - 5;
       const std::int64_t to = static_cast<std::int64_t>(rng() % 80) - 5;
       families.push_back({from, to, f_ % 2 ? std::vector<std::size_t>{1} : std::vector<std::size_t>{0, 1}});
     }

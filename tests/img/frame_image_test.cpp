@@ -160,6 +160,30 @@ TEST(CropRgb, CopiesTheRectangleClampedToTheRegion) {
   EXPECT_TRUE(crop_rgb(f, 13, 23, 11, 21).pixels.empty());
 }
 
+// Rows wide enough for the copy's four-pixel groups, of every length modulo 4, in both
+// channel orders: each byte lands where the pixel-by-pixel copy puts it.
+TEST(CropRgb, WideRowsMatchThePixelByPixelCopy) {
+  std::mt19937 rng(11);
+  for (const bool bgr : {false, true}) {
+    FrameImage f = screen_frame({0, 0, 48, 5}, {}, bgr);
+    for (std::uint8_t& b : f.pixels) b = static_cast<std::uint8_t>(rng());
+    for (std::int64_t x0 = 0; x0 < 3; ++x0) {
+      for (std::int64_t x1 = 40; x1 <= 48; ++x1) {
+        const RgbImage crop = crop_rgb(f, x0, 1, x1, 5);
+        ASSERT_EQ(crop.width, static_cast<std::uint32_t>(x1 - x0));
+        std::vector<std::uint8_t> expected;
+        for (std::int64_t y = 1; y < 5; ++y) {
+          for (std::int64_t x = x0; x < x1; ++x) {
+            const Rgb c = pixel_rgb(f, x, y);
+            expected.insert(expected.end(), {c.r, c.g, c.b});
+          }
+        }
+        EXPECT_EQ(crop.pixels, expected) << bgr << " " << x0 << " " << x1;
+      }
+    }
+  }
+}
+
 TEST(CropRgb, ExchangesRedAndBlueWithTheFlag) {
   FrameImage f = screen_frame({0, 0, 1, 1}, {200, 100, 50});
   EXPECT_EQ(crop_rgb(f, 0, 0, 1, 1).pixels, (std::vector<std::uint8_t>{200, 100, 50}));
