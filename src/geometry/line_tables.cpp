@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "cpu_features.h"
+
 namespace pickwise::line_tables {
 
 namespace {
@@ -37,10 +39,6 @@ std::vector<std::uint32_t> ridge_masks(const std::vector<RidgeOffsets>& kinds, s
 // the same integer results.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define PICKWISE_AVX2_SPANS 1
-bool cpu_has_avx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 #define PICKWISE_SPAN_LOOP [[gnu::always_inline]] inline
 #else
 #define PICKWISE_SPAN_LOOP inline

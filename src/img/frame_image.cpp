@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "cpu_features.h"
 #include "img/frame_view.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)
@@ -44,11 +45,6 @@ __attribute__((target("ssse3"))) std::int64_t rgb_row4_ssse3(const std::uint8_t*
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 3 * x), _mm_shuffle_epi8(v, order));
   }
   return x;
-}
-
-bool cpu_has_ssse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
 }
 #endif
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <vector>
+
+#include "cpu_features.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -219,10 +222,6 @@ __attribute__((target("avx2"))) std::size_t vertical_pass_avx2(const std::uint8_
   return blocks;
 }
 
-bool has_avx2() {
-  __builtin_cpu_init();  // a no-op once done; needed if called before static constructors ran
-  return __builtin_cpu_supports("avx2");
-}
 #endif
 
 // Clamped, rounded and stored: the vector form of to_byte. max(v, 0) gives 0 for NaN.
@@ -347,7 +346,7 @@ void resample_into(const std::uint8_t* src, std::uint32_t src_w, std::uint32_t s
 #if PICKWISE_RESAMPLE_SSE2
     std::size_t done = 0;
 #if PICKWISE_RESAMPLE_AVX2
-    if (has_avx2()) done = vertical_pass_avx2(src, row_len, vertical, band, tmp);
+    if (cpu_has_avx2()) done = vertical_pass_avx2(src, row_len, vertical, band, tmp);
 #endif
     done = vertical_pass_sse2(src, row_len, vertical, band, done, tmp);
     vertical_pass_scalar(src, row_len, vertical, band, done, tmp);
