@@ -20,6 +20,7 @@
 
 #include "analysis/frame_analysis.h"
 #include "analysis/mask_preparation.h"
+#include "detect/placement_score.h"
 #include "common/capture_view.h"
 #include "geometry/capture_crop.h"
 #include "common/synth_plan.h"
@@ -125,6 +126,7 @@ void BM_CompleteAnalysis(benchmark::State& state) {
   state.counters["grid_ms"] = sum.grid_ms / n;
   state.counters["match_ms"] = sum.match_ms / n;
   count_masks(state, source.catalog);
+  state.SetLabel(placement_score_kernel());
 }
 BENCHMARK(BM_CompleteAnalysis)
     ->ArgNames({"w", "h"})

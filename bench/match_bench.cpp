@@ -28,7 +28,7 @@ void BM_RecogniseBothPanels(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(scene.items.size());
   state.counters["recognised"] = static_cast<double>(recognised);
   state.counters["mask_MiB"] = static_cast<double>(mask_bytes) / (1 << 20);
-  state.counters["avx2"] = placement_score_uses_avx2();
+  state.SetLabel(placement_score_kernel());
 }
 BENCHMARK(BM_RecogniseBothPanels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -56,7 +56,8 @@ void BM_PlacementScore(benchmark::State& state) {
   std::vector<const IconMask*> masks;
   std::size_t runs = 0, chunks = 0, count = 0, corrections = 0;
   for (std::size_t i = 0; i < 200; ++i) {
-    const IconMask& mask = mask_for_size(scene.catalog[i], 35, 35);
+    IconMask& mask = mask_for_size(scene.catalog[i], 35, 35);
+    fit_mask_to_stride(mask, std::size_t{scene.match.image.width} * 3);  // as the matcher does
     masks.push_back(&mask);
     runs += mask.runs.size();
     for (const auto& s : mask.segments) chunks += s.chunks;

@@ -113,8 +113,82 @@ __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& ma
          static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
 }
 
+// With the dot-product instructions (VNNI), four byte products are added into a 32-bit
+// lane at once, but one of the two bytes must be signed: the weights are flipped to
+// w - 128 and sum(p * w) = sum(p * (w - 128)) + 128 * sum(p), sum(p) taken over the same
+// chunk bytes. A lane gains at most 4 * 255 * 128 in magnitude an instruction, so the
+// 8000 chunks of a narrow run stay far inside 32 bits. Written once for the two
+// encodings: AVX-VNNI (VEX) and AVX512-VNNI on 256-bit registers (EVEX).
+#define PICKWISE_VNNI_SUM(name, target_features, dot)                                                          \
+  __attribute__((target(target_features))) std::uint64_t name(const IconMask& mask, const Window& window,     \
+                                                              std::size_t first, std::size_t last,            \
+                                                              const std::uint8_t* weights) {                  \
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));                                          \
+    const __m256i ones = _mm256_set1_epi8(1);                                                                 \
+    __m256i dot0 = _mm256_setzero_si256(); /* sum(p * (w - 128)), signed lanes */                             \
+    __m256i dot1 = _mm256_setzero_si256();                                                                    \
+    __m256i dot2 = _mm256_setzero_si256();                                                                    \
+    __m256i plain0 = _mm256_setzero_si256(); /* sum(p) */                                                     \
+    __m256i plain1 = _mm256_setzero_si256();                                                                  \
+    __m256i plain2 = _mm256_setzero_si256();                                                                  \
+    const MaskSegment* segment = mask.segments.data() + first;                                                \
+    const MaskSegment* const end = mask.segments.data() + last;                                               \
+    const std::uint32_t* offset = mask.segment_offsets.data() + first;                                        \
+    for (; segment != end; ++segment, ++offset) {                                                             \
+      const std::uint8_t* pixels = window.origin + *offset;                                                   \
+      const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;                                   \
+      if (bytes & 16) {                                                                                       \
+        /* The upper half is zero: pixels 0 there add nothing whatever the flipped weight. */                 \
+        const __m256i p = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));  \
+        const __m256i q = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights))); \
+        dot2 = dot(dot2, p, _mm256_xor_si256(q, flip));                                                       \
+        plain2 = dot(plain2, p, ones);                                                                        \
+      }                                                                                                       \
+      const std::uint8_t* const pixels_end = pixels + bytes;                                                  \
+      const std::uint8_t* const weights_end = weights + bytes;                                                \
+      std::ptrdiff_t i = (bytes & 16) - bytes;                                                                \
+      for (; i <= -64; i += 64) {                                                                             \
+        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i));              \
+        const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i));             \
+        const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i + 32));         \
+        const __m256i q1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i + 32));        \
+        dot0 = dot(dot0, p0, _mm256_xor_si256(q0, flip));                                                     \
+        plain0 = dot(plain0, p0, ones);                                                                       \
+        dot1 = dot(dot1, p1, _mm256_xor_si256(q1, flip));                                                     \
+        plain1 = dot(plain1, p1, ones);                                                                       \
+      }                                                                                                       \
+      if (i != 0) {                                                                                           \
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i));               \
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i));              \
+        dot1 = dot(dot1, p, _mm256_xor_si256(q, flip));                                                       \
+        plain1 = dot(plain1, p, ones);                                                                        \
+      }                                                                                                       \
+      weights = weights_end;                                                                                  \
+    }                                                                                                         \
+    const __m256i dots = _mm256_add_epi32(_mm256_add_epi32(dot0, dot1), dot2);                                \
+    const __m256i plains = _mm256_add_epi32(_mm256_add_epi32(plain0, plain1), plain2);                        \
+    /* Widen the signed dot lanes and the plain sums to 64 bits before the total. */                          \
+    const __m256i wide = _mm256_add_epi64(                                                                    \
+        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(dots)),                                 \
+                         _mm256_cvtepi32_epi64(_mm256_extracti128_si256(dots, 1))),                           \
+        _mm256_slli_epi64(_mm256_add_epi64(_mm256_cvtepu32_epi64(_mm256_castsi256_si128(plains)),             \
+                                           _mm256_cvtepu32_epi64(_mm256_extracti128_si256(plains, 1))),       \
+                          7));                                                                                \
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));      \
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half))); \
+  }
+
+PICKWISE_VNNI_SUM(narrow_sum_avx_vnni, "avx2,avxvnni", _mm256_dpbusd_avx_epi32)
+PICKWISE_VNNI_SUM(narrow_sum_avx512_vnni, "avx2,avx512vnni,avx512vl", _mm256_dpbusd_epi32)
+#undef PICKWISE_VNNI_SUM
+
 std::uint64_t narrow_sum(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
                          const std::uint8_t* weights) {
+  switch (cpu_dot_product_kind()) {
+    case CpuDotProduct::avx_vnni: return narrow_sum_avx_vnni(mask, window, first, last, weights);
+    case CpuDotProduct::avx512_vnni: return narrow_sum_avx512_vnni(mask, window, first, last, weights);
+    case CpuDotProduct::none: break;
+  }
   return cpu_has_avx2() ? narrow_sum_avx2(mask, window, first, last, weights)
                         : narrow_sum_sse2(mask, window, first, last, weights);
 }
@@ -299,11 +373,16 @@ double placement_score_reference(const MatchImage& match, const IconMask& mask, 
   return dot / (std::sqrt(var) * mask.norm);
 }
 
-bool placement_score_uses_avx2() {
+const char* placement_score_kernel() {
 #ifdef PICKWISE_X86_KERNELS
-  return cpu_has_avx2();
+  switch (cpu_dot_product_kind()) {
+    case CpuDotProduct::avx_vnni: return "avx-vnni";
+    case CpuDotProduct::avx512_vnni: return "avx512-vnni";
+    case CpuDotProduct::none: break;
+  }
+  return cpu_has_avx2() ? "avx2" : "sse2";
 #else
-  return false;
+  return "scalar";
 #endif
 }
 

@@ -25,7 +25,8 @@ double placement_score(const MatchImage& match, const IconMask& mask, std::int64
 // slow, for checking the fast path.
 double placement_score_reference(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py);
 
-// Whether the wide-vector kernel is in use on this processor.
-bool placement_score_uses_avx2();
+// The kernel in use on this processor: "scalar", "sse2", "avx2", "avx-vnni" or
+// "avx512-vnni".
+const char* placement_score_kernel();
 
 }  // namespace pickwise
