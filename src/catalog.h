@@ -34,6 +34,7 @@ struct CatalogItem {
   RgbaImage icon;  // scaled by 19/62 at load; its pixels may be let go (see item_icon)
   std::span<const std::uint8_t> icon_file;  // in the store the catalog was loaded from
   IconMaskCache masks;
+  SquareMasksMemo square_masks;  // the matcher's: where in `masks` each scale step was
   std::uint32_t cells_w = 1;
   std::uint32_t cells_h = 1;
   RarityRank rarity_rank = kNoRarity;

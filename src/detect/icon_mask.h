@@ -7,6 +7,8 @@
 // rows as runs, and the 8-bit colour values in 16-byte chunks per row. The centred
 // single-precision values are value - mean, recomputed on demand (mask_values), so
 // nothing of the correlation is lost.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -75,6 +77,57 @@ void fit_mask_to_stride(IconMask& mask, std::size_t stride);
 
 // Per-item cache keyed by (tw, th); filled lazily by the matcher, never emptied.
 using IconMaskCache = std::map<std::pair<std::uint32_t, std::uint32_t>, IconMask>;
+
+// Scale steps an icon is tried at in an item square.
+inline constexpr std::size_t kScaleStepCount = 5;
+
+// An item's masks at each scale step in a square of ws x hs match-image pixels.
+struct SquareMasks {
+  double ws = 0.0;
+  double hs = 0.0;
+  std::array<IconMask*, kScaleStepCount> masks{};
+};
+
+// The last square sizes an item was matched in and its masks there, kept across
+// analyses: finding a mask in IconMaskCache again walks tree nodes spread through memory,
+// a cache miss at each. The pointers are into the item's own cache, whose nodes never move
+// or go; a copy of the item has nodes of its own, so a copied memo starts empty, and a
+// moved-from one is left empty.
+class SquareMasksMemo {
+ public:
+  // Squares remembered: an item is matched in a few square sizes (its footprint's, those of
+  // items one side off); the oldest makes way.
+  static constexpr std::size_t kKept = 4;
+
+  SquareMasksMemo() = default;
+  SquareMasksMemo(const SquareMasksMemo&) {}
+  SquareMasksMemo& operator=(const SquareMasksMemo&) {
+    entries_.clear();
+    return *this;
+  }
+  SquareMasksMemo(SquareMasksMemo&& other) noexcept : entries_(std::move(other.entries_)) { other.entries_.clear(); }
+  SquareMasksMemo& operator=(SquareMasksMemo&& other) noexcept {
+    if (this != &other) {
+      entries_ = std::move(other.entries_);
+      other.entries_.clear();
+    }
+    return *this;
+  }
+
+  const SquareMasks* find(double ws, double hs) const {
+    for (const SquareMasks& e : entries_) {
+      if (e.ws == ws && e.hs == hs) return &e;
+    }
+    return nullptr;
+  }
+  void remember(const SquareMasks& masks) {
+    if (entries_.size() == kKept) entries_.erase(entries_.begin());
+    entries_.push_back(masks);
+  }
+
+ private:
+  std::vector<SquareMasks> entries_;
+};
 
 // Opaque threshold of an icon pixel.
 inline constexpr std::uint8_t kMaskMinAlpha = 160;

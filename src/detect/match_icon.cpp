@@ -57,9 +57,24 @@ ScaledIcon scale_icon(CatalogItem& item, const MatchImage& match, double square_
 }
 
 ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square_w, double square_h) {
+  SquareMasks masks;
+  if (const SquareMasks* known = item.square_masks.find(square_w, square_h)) {
+    masks = *known;
+  } else {
+    masks.ws = square_w;
+    masks.hs = square_h;
+    for (std::size_t k = 0; k < kSteps; ++k) {
+      const auto [tw, th] = scaled_icon_size(item.icon.width, item.icon.height, square_w, square_h, kScaleSteps[k]);
+      masks.masks[k] = &mask_for_size(item, tw, th);
+    }
+    item.square_masks.remember(masks);
+  }
+  const std::size_t stride = std::size_t{match.image.width} * 3;
   ScaleSteps steps;
   for (std::size_t k = 0; k < kSteps; ++k) {
-    steps.icons[k] = scale_icon(item, match, square_w, square_h, kScaleSteps[k]);
+    IconMask& mask = *masks.masks[k];
+    fit_mask_to_stride(mask, stride);
+    steps.icons[k] = ScaledIcon{static_cast<std::uint32_t>(mask.tw), static_cast<std::uint32_t>(mask.th), &mask};
     steps.same_as[k] = static_cast<std::uint8_t>(k);
     for (std::size_t j = 0; j < k; ++j) {
       if (steps.icons[j].tw == steps.icons[k].tw && steps.icons[j].th == steps.icons[k].th) {

@@ -21,7 +21,7 @@ inline constexpr double kOneOffThreshold = 0.69;
 // Candidates kept from the quick pass for the full pass.
 inline constexpr std::size_t kFullPassCandidates = 6;
 // Scale steps of the icon in the square, in the order they are tried.
-inline constexpr std::array<double, 5> kScaleSteps = {0.78, 0.84, 0.90, 0.96, 1.02};
+inline constexpr std::array<double, kScaleStepCount> kScaleSteps = {0.78, 0.84, 0.90, 0.96, 1.02};
 
 // The item's mask at tw x th, computed once and kept in its cache.
 IconMask& mask_for_size(CatalogItem& item, std::uint32_t tw, std::uint32_t th);
