@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ class CandidateScorer {
   virtual ~CandidateScorer() = default;
   virtual double quick(std::size_t item, std::size_t catalog_index, double floor, QuickMemo& memo) = 0;
   virtual double full(std::size_t item, std::size_t catalog_index, double floor, const QuickMemo& memo) = 0;
+  // Hints, so that data can be fetched ahead of the scores: the candidates about to be
+  // quick-scored for an item, in order, and one of them a little before its turn.
+  virtual void coming(std::size_t /*item*/, std::span<const std::size_t> /*catalog_indices*/) {}
+  virtual void soon(std::size_t /*item*/, std::size_t /*catalog_index*/) {}
 };
 
 // The recognition of grid items from the scores of `scorer`, item by item exactly as if

@@ -373,6 +373,19 @@ double placement_score_reference(const MatchImage& match, const IconMask& mask, 
   return dot / (std::sqrt(var) * mask.norm);
 }
 
+void prefetch_mask(const IconMask& mask) {
+  const auto lines = [](const void* data, std::size_t bytes) {
+    const char* p = static_cast<const char*>(data);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    if (bytes > 0) __builtin_prefetch(p + bytes - 1);
+  };
+  lines(mask.runs.data(), mask.runs.size() * sizeof(MaskRun));
+  lines(mask.segments.data(), mask.segments.size() * sizeof(MaskSegment));
+  lines(mask.segment_offsets.data(), mask.segment_offsets.size() * sizeof(std::uint32_t));
+  lines(mask.corrections.data(), mask.corrections.size() * sizeof(MaskCorrection));
+  lines(mask.weights.data(), mask.weights.size());
+}
+
 const char* placement_score_kernel() {
 #ifdef PICKWISE_X86_KERNELS
   switch (cpu_dot_product_kind()) {

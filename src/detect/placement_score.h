@@ -25,6 +25,10 @@ double placement_score(const MatchImage& match, const IconMask& mask, std::int64
 // slow, for checking the fast path.
 double placement_score_reference(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py);
 
+// Asks the processor to bring the mask's data into its caches ahead of its scores (a
+// hint: nothing else changes).
+void prefetch_mask(const IconMask& mask);
+
 // The kernel in use on this processor: "scalar", "sse2", "avx2", "avx-vnni" or
 // "avx512-vnni".
 const char* placement_score_kernel();

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <span>
 #include <tuple>
 
 #include "detect/icon_placements.h"
 #include "detect/match_icon.h"
+#include "detect/placement_score.h"
 
 namespace pickwise {
 namespace {
@@ -40,6 +42,9 @@ class QuickRanking {
 enum class Stage { same_size, one_off };
 
 constexpr std::size_t kCandidateBlock = 48;
+// How many candidates ahead of its turn a candidate's masks are fetched: far enough for
+// memory to answer, near enough that they are still in the cache when their turn comes.
+constexpr std::size_t kFetchAhead = 2;
 
 // The catalog items of a stage for a square of cw x ch cells, in catalog order.
 std::vector<std::size_t> stage_candidates(const ItemCatalog& catalog, Stage stage, std::int64_t cw, std::int64_t ch) {
@@ -86,8 +91,13 @@ void run_stage(Stage stage, const std::vector<GridItem>& items, std::vector<std:
     QuickMemo memo;
     for (std::size_t block = 0; block < pool.size(); block += kCandidateBlock) {
       const std::size_t block_end = std::min(pool.size(), block + kCandidateBlock);
+      // The block's data is fetched while the first item goes through it; the others find
+      // it in the cache.
+      scorer.coming(members[0], std::span<const std::size_t>(pool).subspan(block, block_end - block));
+      for (std::size_t c = block; c < std::min(block_end, block + kFetchAhead); ++c) scorer.soon(members[0], pool[c]);
       for (std::size_t m = 0; m < members.size(); ++m) {
         for (std::size_t c = block; c < block_end; ++c) {
+          if (m == 0 && c + kFetchAhead < block_end) scorer.soon(members[0], pool[c + kFetchAhead]);
           const double score = scorer.quick(members[m], pool[c], rankings[m].floor(), memo);
           rankings[m].add(pool[c], score, memo);
         }
@@ -120,6 +130,17 @@ class IconScorer final : public CandidateScorer {
   // Every score is exact: stopping a placement early costs more than it saves.
   double quick(std::size_t item, std::size_t candidate, double, QuickMemo& memo) override {
     return quick_pass(match_, squares_[item], steps_for(item, candidate), memo);
+  }
+  // Finds every candidate's masks up front, where the lookups overlap instead of each
+  // waiting for memory in turn.
+  void coming(std::size_t item, std::span<const std::size_t> candidates) override {
+    for (const std::size_t candidate : candidates) steps_for(item, candidate);
+  }
+  void soon(std::size_t item, std::size_t candidate) override {
+    const ScaleSteps& steps = steps_for(item, candidate);
+    for (std::size_t k = 0; k < steps.icons.size(); ++k) {
+      if (steps.same_as[k] == k) prefetch_mask(*steps.icons[k].mask);
+    }
   }
   double full(std::size_t item, std::size_t candidate, double, const QuickMemo& memo) override {
     return full_pass(match_, squares_[item], catalog_[candidate], steps_for(item, candidate), memo);

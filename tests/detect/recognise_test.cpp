@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -225,6 +226,43 @@ TEST_F(DrawnSquare, MasksAreCachedPerSize) {
   match_icon(match, rect_, catalog_[1], true);
   EXPECT_EQ(catalog_[1].masks.size(), 4u);
   EXPECT_EQ(&catalog_[1].masks.begin()->second, kept);
+}
+
+// Items remember where their masks were for a square size across analyses. The memory
+// must follow the masks: refitted for another image width, left behind by a copy (whose
+// masks are its own) and carried by a move.
+TEST_F(DrawnSquare, RememberedMasksFollowTheirItem) {
+  GridItem item = square(1, 1, 0);
+  item.rect = rect_;
+  const ItemCatalog fresh = catalog_;
+  const MatchImage narrow = draw(3, 0);
+  const auto first = recognise_item(narrow, item, catalog_, {});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->catalog_index, 3u);
+
+  // A wider image: rows of another length, the same square.
+  RgbImage wide_image = testing::flat_image(90, 60, 45, 45, 42);
+  for (std::uint32_t y = 0; y < 60; ++y) {
+    std::copy_n(narrow.image.pixels.begin() + y * 60 * 3, 60 * 3, wide_image.pixels.begin() + y * 90 * 3);
+  }
+  const MatchImage wide = make_match_image(wide_image, 0.5, 0, 0);
+  ItemCatalog cold = fresh;
+  const auto expected = recognise_item(wide, item, cold, {});
+  ASSERT_TRUE(expected);
+  const auto again = recognise_item(wide, item, catalog_, {});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->catalog_index, expected->catalog_index);
+  EXPECT_EQ(again->score, expected->score);
+
+  ItemCatalog copy = catalog_;
+  catalog_.clear();
+  catalog_.shrink_to_fit();  // the original masks are gone
+  const auto from_copy = recognise_item(narrow, item, copy, {});
+  ASSERT_TRUE(from_copy);
+  EXPECT_EQ(from_copy->score, first->score);
+  CatalogItem moved = std::move(copy[3]);
+  copy.clear();
+  EXPECT_EQ(match_icon(narrow, rect_, moved, false), first->score);
 }
 
 }  // namespace
