@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "detect/icon_placements.h"
 #include "detect/placement_score.h"
@@ -21,6 +20,12 @@ double score_at(const MatchImage& match, const ItemSquare& square, const ScaledI
   const std::int64_t px = rnd(dx + (square.ws - icon.tw) / 2 + square.xs);
   const std::int64_t py = rnd(dy + (square.hs - icon.th) / 2 + square.ys);
   return placement_score(match, *icon.mask, px, py);
+}
+
+// The mask fitted to the match image's rows, at its size.
+ScaledIcon fitted_icon(IconMask& mask, const MatchImage& match) {
+  fit_mask_to_stride(mask, std::size_t{match.image.width} * 3);
+  return ScaledIcon{static_cast<std::uint32_t>(mask.tw), static_cast<std::uint32_t>(mask.th), &mask};
 }
 
 }  // namespace
@@ -48,12 +53,8 @@ std::pair<std::uint32_t, std::uint32_t> scaled_icon_size(std::uint32_t icon_w, s
 }
 
 ScaledIcon scale_icon(CatalogItem& item, const MatchImage& match, double square_w, double square_h, double k) {
-  ScaledIcon scaled;
-  std::tie(scaled.tw, scaled.th) = scaled_icon_size(item.icon.width, item.icon.height, square_w, square_h, k);
-  IconMask& mask = mask_for_size(item, scaled.tw, scaled.th);
-  fit_mask_to_stride(mask, std::size_t{match.image.width} * 3);
-  scaled.mask = &mask;
-  return scaled;
+  const auto [tw, th] = scaled_icon_size(item.icon.width, item.icon.height, square_w, square_h, k);
+  return fitted_icon(mask_for_size(item, tw, th), match);
 }
 
 ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square_w, double square_h) {
@@ -69,12 +70,9 @@ ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square
     }
     item.square_masks.remember(masks);
   }
-  const std::size_t stride = std::size_t{match.image.width} * 3;
   ScaleSteps steps;
   for (std::size_t k = 0; k < kSteps; ++k) {
-    IconMask& mask = *masks.masks[k];
-    fit_mask_to_stride(mask, stride);
-    steps.icons[k] = ScaledIcon{static_cast<std::uint32_t>(mask.tw), static_cast<std::uint32_t>(mask.th), &mask};
+    steps.icons[k] = fitted_icon(*masks.masks[k], match);
     steps.same_as[k] = static_cast<std::uint8_t>(k);
     for (std::size_t j = 0; j < k; ++j) {
       if (steps.icons[j].tw == steps.icons[k].tw && steps.icons[j].th == steps.icons[k].th) {
