@@ -59,10 +59,10 @@ void BM_PlacementScore(benchmark::State& state) {
     IconMask& mask = mask_for_size(scene.catalog[i], 35, 35);
     fit_mask_to_stride(mask, std::size_t{scene.match.image.width} * 3);  // as the matcher does
     masks.push_back(&mask);
-    runs += mask.runs.size();
-    for (const auto& s : mask.segments) chunks += s.chunks;
+    runs += mask.data.runs().size();
+    for (const auto& s : mask.data.segments()) chunks += s.chunks;
     count += mask.count;
-    corrections += mask.corrections.size();
+    corrections += mask.data.corrections().size();
   }
   std::size_t k = 0;
   for (auto _ : state) {

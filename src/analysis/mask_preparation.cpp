@@ -106,11 +106,8 @@ std::size_t expected_match_stride(const std::vector<PanelLayout>& layouts, std::
 }
 
 std::size_t mask_footprint_bytes(const IconMask& mask) {
-  // The cache's node, and the offsets the matcher adds when they are not there yet: one
-  // per row segment.
-  std::size_t bytes = mask_memory_bytes(mask) + 64;
-  if (mask.offsets_stride == 0) bytes += mask.segments.size() * sizeof(std::uint32_t);
-  return bytes;
+  // The mask and the cache's node around it.
+  return mask_memory_bytes(mask) + 64;
 }
 
 PreparedMask prepared_mask(std::size_t item, std::pair<std::uint32_t, std::uint32_t> size, IconMask mask) {

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <utility>
 
 #include "numeric.h"
 
@@ -15,6 +19,9 @@ namespace {
 // Largest mask side whose byte offsets and rows fit the 16-bit fields.
 constexpr std::uint64_t kMaxMaskWidth = 65535 / 3;
 constexpr std::uint64_t kMaxMaskHeight = 65535;
+// Largest mask area: its data (at most about 40 bytes a pixel, corrections included) must
+// fit the 32-bit offsets of one block. Icons are a few thousand pixels.
+constexpr std::uint64_t kMaxMaskPixels = std::uint64_t{1} << 26;
 
 // Decides whether the correlation's dot product can be computed exactly in integers
 // and fills the data for it. The double sum of the products (single-precision value
@@ -23,9 +30,10 @@ constexpr std::uint64_t kMaxMaskHeight = 65535;
 // the integer identity sum(x * I) = sum(v * I) - mean * sum(I) + sum((x - v + mean) * I),
 // give the same bits.
 void prepare_exact_dot(IconMask& mask, const std::vector<std::uint8_t>& values,
-                       const std::vector<std::pair<std::uint16_t, std::uint16_t>>& value_places) {
+                       const std::vector<std::pair<std::uint16_t, std::uint16_t>>& value_places,
+                       std::vector<MaskCorrection>& corrections) {
   mask.exact_dot = false;
-  mask.corrections.clear();
+  corrections.clear();
   if (values.empty()) return;
 
   int finest_value_bit = 0;  // over the centred values only: what the double sum needs
@@ -57,7 +65,7 @@ void prepare_exact_dot(IconMask& mask, const std::vector<std::uint8_t>& values,
     // Exact in double: all three terms are multiples of 2^-shift below 2^9.
     const double error = static_cast<double>(x) - (static_cast<double>(values[i]) - static_cast<double>(mask.mean));
     if (error != 0.0) {
-      mask.corrections.push_back(MaskCorrection{value_places[i].first, value_places[i].second,
+      corrections.push_back(MaskCorrection{value_places[i].first, value_places[i].second,
                                                 static_cast<std::int32_t>(std::ldexp(error, shift))});
     }
   }
@@ -66,16 +74,106 @@ void prepare_exact_dot(IconMask& mask, const std::vector<std::uint8_t>& values,
 
 }  // namespace
 
+namespace {
+
+// Blocks start on a cache line: fetching one ahead then asks for whole lines only.
+constexpr std::align_val_t kBlockAlignment{64};
+
+std::uint32_t aligned_to(std::size_t offset, std::size_t alignment) {
+  return static_cast<std::uint32_t>((offset + alignment - 1) / alignment * alignment);
+}
+
+template <typename T>
+void copy_into(std::byte* block, std::uint32_t offset, std::span<const T> items) {
+  if (!items.empty()) std::memcpy(block + offset, items.data(), items.size_bytes());
+}
+
+}  // namespace
+
+MaskData::MaskData(std::span<const MaskRun> runs, std::span<const MaskSegment> segments,
+                   std::span<const std::uint8_t> weights, std::span<const MaskCorrection> corrections)
+    : run_count_(static_cast<std::uint32_t>(runs.size())),
+      segment_count_(static_cast<std::uint32_t>(segments.size())),
+      weight_count_(static_cast<std::uint32_t>(weights.size())),
+      correction_count_(static_cast<std::uint32_t>(corrections.size())) {
+  // Masks are built no larger than kMaxMaskPixels, whose data stays far below 4 GiB.
+  const std::size_t total = runs.size_bytes() + segments.size_bytes() + segments.size() * sizeof(std::uint32_t) +
+                            weights.size_bytes() + corrections.size_bytes() + 64;
+  if (total >= (std::size_t{1} << 32)) throw std::length_error("icon mask too large");
+  segments_at_ = aligned_to(runs.size_bytes(), alignof(MaskSegment));
+  offsets_at_ = aligned_to(segments_at_ + segments.size_bytes(), alignof(std::uint32_t));
+  weights_at_ = aligned_to(offsets_at_ + segments.size() * sizeof(std::uint32_t), 16);
+  corrections_at_ = aligned_to(weights_at_ + weights.size_bytes(), alignof(MaskCorrection));
+  byte_count_ = aligned_to(corrections_at_ + corrections.size_bytes(), 64);
+  block_ = static_cast<std::byte*>(::operator new(byte_count_, kBlockAlignment));
+  std::memset(block_, 0, byte_count_);
+  copy_into(block_, 0, runs);
+  copy_into(block_, segments_at_, segments);
+  copy_into(block_, weights_at_, weights);
+  copy_into(block_, corrections_at_, corrections);
+}
+
+MaskData::MaskData(const MaskData& other)
+    : byte_count_(other.byte_count_),
+      run_count_(other.run_count_),
+      segment_count_(other.segment_count_),
+      weight_count_(other.weight_count_),
+      correction_count_(other.correction_count_),
+      segments_at_(other.segments_at_),
+      offsets_at_(other.offsets_at_),
+      weights_at_(other.weights_at_),
+      corrections_at_(other.corrections_at_) {
+  if (other.block_) {
+    block_ = static_cast<std::byte*>(::operator new(byte_count_, kBlockAlignment));
+    std::memcpy(block_, other.block_, byte_count_);
+  }
+}
+
+MaskData& MaskData::operator=(const MaskData& other) {
+  if (this != &other) *this = MaskData(other);
+  return *this;
+}
+
+MaskData::MaskData(MaskData&& other) noexcept { *this = std::move(other); }
+
+MaskData& MaskData::operator=(MaskData&& other) noexcept {
+  if (this != &other) {
+    release();
+    block_ = std::exchange(other.block_, nullptr);
+    byte_count_ = std::exchange(other.byte_count_, 0);
+    run_count_ = std::exchange(other.run_count_, 0);
+    segment_count_ = std::exchange(other.segment_count_, 0);
+    weight_count_ = std::exchange(other.weight_count_, 0);
+    correction_count_ = std::exchange(other.correction_count_, 0);
+    segments_at_ = std::exchange(other.segments_at_, 0);
+    offsets_at_ = std::exchange(other.offsets_at_, 0);
+    weights_at_ = std::exchange(other.weights_at_, 0);
+    corrections_at_ = std::exchange(other.corrections_at_, 0);
+  }
+  return *this;
+}
+
+MaskData::~MaskData() { release(); }
+
+void MaskData::release() {
+  if (block_) ::operator delete(block_, kBlockAlignment);
+  block_ = nullptr;
+}
+
 IconMask build_icon_mask(const RgbaImage& sized_icon) {
   IconMask mask;
   mask.tw = sized_icon.width;
   mask.th = sized_icon.height;
   const std::uint64_t w = sized_icon.width;
   const std::uint64_t h = sized_icon.height;
-  if (w == 0 || h == 0 || w > kMaxMaskWidth || h > kMaxMaskHeight || sized_icon.pixels.size() != w * h * 4) {
+  if (w == 0 || h == 0 || w > kMaxMaskWidth || h > kMaxMaskHeight || w * h > kMaxMaskPixels ||
+      sized_icon.pixels.size() != w * h * 4) {
     return mask;  // no opaque pixel: scores -1
   }
 
+  std::vector<MaskRun> runs;
+  std::vector<MaskSegment> segments;
+  std::vector<std::uint8_t> weights;
   std::vector<std::uint8_t> values;  // R, G, B of the opaque pixels in mask order
   std::vector<std::pair<std::uint16_t, std::uint16_t>> value_places;  // (row, byte in row) of each value
   std::uint64_t value_sum = 0;
@@ -97,7 +195,7 @@ IconMask build_icon_mask(const RgbaImage& sized_icon) {
         }
         ++x;
       }
-      mask.runs.push_back(MaskRun{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(u0),
+      runs.push_back(MaskRun{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(u0),
                                   static_cast<std::uint16_t>(x)});
       first = std::min(first, u0);
       last = x;
@@ -112,14 +210,14 @@ IconMask build_icon_mask(const RgbaImage& sized_icon) {
     segment.v = static_cast<std::uint16_t>(y);
     segment.byte_start = static_cast<std::uint16_t>(start);
     segment.chunks = static_cast<std::uint16_t>(chunks);
-    const std::size_t weight_offset = mask.weights.size();
-    mask.weights.resize(weight_offset + chunks * 16, 0);
-    std::uint8_t* weights = mask.weights.data() + weight_offset;
+    const std::size_t weight_offset = weights.size();
+    weights.resize(weight_offset + chunks * 16, 0);
+    std::uint8_t* row_weights = weights.data() + weight_offset;
     for (std::uint64_t x = first; x < last; ++x) {
       if (row[x * 4 + 3] < kMaskMinAlpha) continue;
-      for (std::uint64_t c = 0; c < 3; ++c) weights[x * 3 + c - start] = row[x * 4 + c];
+      for (std::uint64_t c = 0; c < 3; ++c) row_weights[x * 3 + c - start] = row[x * 4 + c];
     }
-    mask.segments.push_back(segment);
+    segments.push_back(segment);
   }
   mask.count = static_cast<std::uint32_t>(values.size() / 3);
   if (values.empty()) return mask;
@@ -132,11 +230,9 @@ IconMask build_icon_mask(const RgbaImage& sized_icon) {
     squares += x * x;
   }
   mask.norm = std::sqrt(squares);
-  prepare_exact_dot(mask, values, value_places);
-  mask.runs.shrink_to_fit();
-  mask.segments.shrink_to_fit();
-  mask.weights.shrink_to_fit();
-  mask.corrections.shrink_to_fit();
+  std::vector<MaskCorrection> corrections;
+  prepare_exact_dot(mask, values, value_places, corrections);
+  mask.data = MaskData(runs, segments, weights, corrections);
   return mask;
 }
 
@@ -144,7 +240,7 @@ IconMask icon_mask_for_size(const RgbaImage& icon, std::uint32_t tw, std::uint32
   if (icon.width == tw && icon.height == th) return build_icon_mask(icon);
   if (icon.width == 0 || icon.height == 0 ||
       icon.pixels.size() != static_cast<std::uint64_t>(icon.width) * icon.height * 4 || tw == 0 || th == 0 ||
-      tw > kMaxMaskWidth || th > kMaxMaskHeight) {
+      tw > kMaxMaskWidth || th > kMaxMaskHeight || std::uint64_t{tw} * th > kMaxMaskPixels) {
     IconMask empty;
     empty.tw = tw;
     empty.th = th;
@@ -160,7 +256,7 @@ IconMask icon_mask_for_size(const RgbaImage& icon, std::uint32_t tw, std::uint32
 std::vector<std::pair<std::uint16_t, std::uint16_t>> mask_positions(const IconMask& mask) {
   std::vector<std::pair<std::uint16_t, std::uint16_t>> positions;
   positions.reserve(mask.count);
-  for (const MaskRun& run : mask.runs) {
+  for (const MaskRun& run : mask.data.runs()) {
     for (std::uint32_t u = run.u0; u < run.u1; ++u) positions.emplace_back(static_cast<std::uint16_t>(u), run.v);
   }
   return positions;
@@ -169,14 +265,16 @@ std::vector<std::pair<std::uint16_t, std::uint16_t>> mask_positions(const IconMa
 std::vector<float> mask_values(const IconMask& mask) {
   std::vector<float> values;
   values.reserve(static_cast<std::size_t>(mask.count) * 3);
+  const auto segments = mask.data.segments();
+  const auto weights = mask.data.weights();
   std::size_t segment = 0;
   std::size_t weight_offset = 0;  // of the segment
-  for (const MaskRun& run : mask.runs) {
-    while (mask.segments[segment].v != run.v) weight_offset += std::size_t{mask.segments[segment++].chunks} * 16;
-    const MaskSegment& s = mask.segments[segment];
+  for (const MaskRun& run : mask.data.runs()) {
+    while (segments[segment].v != run.v) weight_offset += std::size_t{segments[segment++].chunks} * 16;
+    const MaskSegment& s = segments[segment];
     for (std::uint32_t u = run.u0; u < run.u1; ++u) {
       for (std::uint32_t c = 0; c < 3; ++c) {
-        const std::uint8_t v = mask.weights[weight_offset + u * 3 + c - s.byte_start];
+        const std::uint8_t v = weights[weight_offset + u * 3 + c - s.byte_start];
         values.push_back(static_cast<float>(v) - mask.mean);
       }
     }
@@ -188,23 +286,19 @@ void fit_mask_to_stride(IconMask& mask, std::size_t stride) {
   if (mask.offsets_stride == stride) return;
   mask.offsets_stride = 0;
   mask.chunk_extent = 0;
-  mask.segment_offsets.clear();
   // Offsets must fit 32 bits: masks span at most th rows of the image.
   if (stride == 0 || (mask.th + 1) * stride >= (std::uint64_t{1} << 32)) return;
-  mask.segment_offsets.reserve(mask.segments.size());
-  for (const MaskSegment& s : mask.segments) {
-    mask.segment_offsets.push_back(static_cast<std::uint32_t>(s.v * stride + s.byte_start));
+  const auto segments = mask.data.segments();
+  const auto offsets = mask.data.segment_offsets();
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    offsets[i] = static_cast<std::uint32_t>(segments[i].v * stride + segments[i].byte_start);
   }
-  if (!mask.segments.empty()) {
-    mask.chunk_extent = std::size_t{mask.segment_offsets.back()} + std::size_t{mask.segments.back().chunks} * 16;
+  if (!segments.empty()) {
+    mask.chunk_extent = std::size_t{offsets.back()} + std::size_t{segments.back().chunks} * 16;
   }
   mask.offsets_stride = stride;
 }
 
-std::size_t mask_memory_bytes(const IconMask& mask) {
-  return sizeof(IconMask) + mask.runs.capacity() * sizeof(MaskRun) +
-         mask.segments.capacity() * sizeof(MaskSegment) + mask.weights.capacity() +
-         mask.corrections.capacity() * sizeof(MaskCorrection) + mask.segment_offsets.capacity() * sizeof(std::uint32_t);
-}
+std::size_t mask_memory_bytes(const IconMask& mask) { return sizeof(IconMask) + mask.data.byte_count(); }
 
 }  // namespace pickwise

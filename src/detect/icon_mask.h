@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,54 @@ struct MaskCorrection {
   std::int32_t units = 0;
 };
 
+// The mask's arrays in one allocation, in the order a placement reads them: runs,
+// segments, segment offsets, weights, corrections. Scattered over separate allocations
+// they cost a cache miss each on every first read, and the processor cannot stream them.
+class MaskData {
+ public:
+  MaskData() = default;
+  MaskData(std::span<const MaskRun> runs, std::span<const MaskSegment> segments,
+           std::span<const std::uint8_t> weights, std::span<const MaskCorrection> corrections);
+  MaskData(const MaskData& other);
+  MaskData& operator=(const MaskData& other);
+  MaskData(MaskData&& other) noexcept;
+  MaskData& operator=(MaskData&& other) noexcept;
+  ~MaskData();
+
+  std::span<const MaskRun> runs() const { return {at<MaskRun>(0), run_count_}; }
+  std::span<const MaskSegment> segments() const { return {at<MaskSegment>(segments_at_), segment_count_}; }
+  std::span<const std::uint32_t> segment_offsets() const {
+    return {at<std::uint32_t>(offsets_at_), segment_count_};
+  }
+  std::span<std::uint32_t> segment_offsets() { return {at<std::uint32_t>(offsets_at_), segment_count_}; }
+  std::span<const std::uint8_t> weights() const { return {at<std::uint8_t>(weights_at_), weight_count_}; }
+  std::span<const MaskCorrection> corrections() const {
+    return {at<MaskCorrection>(corrections_at_), correction_count_};
+  }
+
+  // The whole allocation, for fetching it ahead and counting memory.
+  const std::byte* bytes() const { return block_; }
+  std::size_t byte_count() const { return byte_count_; }
+
+ private:
+  template <typename T>
+  T* at(std::size_t offset) const {
+    return block_ ? reinterpret_cast<T*>(block_ + offset) : nullptr;
+  }
+  void release();
+
+  std::byte* block_ = nullptr;
+  std::uint32_t byte_count_ = 0;
+  std::uint32_t run_count_ = 0;
+  std::uint32_t segment_count_ = 0;
+  std::uint32_t weight_count_ = 0;
+  std::uint32_t correction_count_ = 0;
+  std::uint32_t segments_at_ = 0;
+  std::uint32_t offsets_at_ = 0;
+  std::uint32_t weights_at_ = 0;
+  std::uint32_t corrections_at_ = 0;
+};
+
 struct IconMask {
   std::uint64_t tw = 0;
   std::uint64_t th = 0;
@@ -51,22 +100,22 @@ struct IconMask {
   float mean = 0.0f;        // mean of the 3 * count values, kept in single precision
   double norm = 0.0;        // sqrt of the sum of the squared centred values
 
-  std::vector<MaskRun> runs;          // rows top to bottom, runs left to right
-  std::vector<MaskSegment> segments;  // one per row holding opaque pixels
-  std::vector<std::uint8_t> weights;  // 16 per chunk, segment after segment
+  // Runs: rows top to bottom, runs left to right. Segments: one per row holding opaque
+  // pixels. Weights: 16 per chunk, segment after segment.
+  MaskData data;
 
   // Exact dot product (see placement_score.h): every centred value and the mean are
-  // whole multiples of 2^-shift, and the double sum of the products is exact.
+  // whole multiples of 2^-shift, and the double sum of the products is exact; the
+  // corrections in `data` give the rounding of the rest.
   bool exact_dot = false;
   std::int32_t shift = 0;
   std::int64_t scaled_mean = 0;  // mean * 2^shift
   double unit = 1.0;             // 2^-shift
-  std::vector<MaskCorrection> corrections;
 
-  // Byte offset in the match image of each segment's first byte from the mask's top-left
-  // pixel for an image of `offsets_stride` bytes a row (0: not prepared), and the byte
-  // offset there of the end of the last chunk.
-  std::vector<std::uint32_t> segment_offsets;
+  // The segment offsets in `data` hold the byte offset in the match image of each
+  // segment's first byte from the mask's top-left pixel, for an image of `offsets_stride`
+  // bytes a row (0: not prepared); chunk_extent is the byte offset there of the end of
+  // the last chunk.
   std::size_t offsets_stride = 0;
   std::size_t chunk_extent = 0;
 };

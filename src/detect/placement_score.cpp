@@ -30,8 +30,8 @@ struct Window {
 // Value by value up to the mask's width.
 std::uint64_t weighted_sum_scalar(const IconMask& mask, const Window& window) {
   std::uint64_t sum = 0;
-  const std::uint8_t* weights = mask.weights.data();
-  for (const MaskSegment& s : mask.segments) {
+  const std::uint8_t* weights = mask.data.weights().data();
+  for (const MaskSegment& s : mask.data.segments()) {
     const std::uint8_t* pixels = window.origin + s.v * window.stride + s.byte_start;
     const std::uint32_t n = std::min(static_cast<std::uint32_t>(mask.tw * 3) - s.byte_start, s.chunks * 16u);
     std::uint32_t row_sum = 0;
@@ -54,8 +54,8 @@ std::uint64_t narrow_sum_sse2(const IconMask& mask, const Window& window, std::s
                               const std::uint8_t* weights) {
   const __m128i zero = _mm_setzero_si128();
   __m128i sum = zero;  // four 32-bit lanes
-  const MaskSegment* segments = mask.segments.data();
-  const std::uint32_t* offsets = mask.segment_offsets.data();
+  const MaskSegment* segments = mask.data.segments().data();
+  const std::uint32_t* offsets = mask.data.segment_offsets().data();
   for (std::size_t i = first; i < last; ++i) {
     const std::uint8_t* pixels = window.origin + offsets[i];
     const std::uint8_t* end = weights + segments[i].chunks * 16u;
@@ -79,9 +79,9 @@ __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& ma
   __m256i sum = _mm256_setzero_si256();  // eight 32-bit lanes
   __m256i other = _mm256_setzero_si256();
   __m256i single = _mm256_setzero_si256();
-  const MaskSegment* segment = mask.segments.data() + first;
-  const MaskSegment* const end = mask.segments.data() + last;
-  const std::uint32_t* offset = mask.segment_offsets.data() + first;
+  const MaskSegment* segment = mask.data.segments().data() + first;
+  const MaskSegment* const end = mask.data.segments().data() + last;
+  const std::uint32_t* offset = mask.data.segment_offsets().data() + first;
   for (; segment != end; ++segment, ++offset) {
     const std::uint8_t* pixels = window.origin + *offset;
     const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;
@@ -131,9 +131,9 @@ __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& ma
     __m256i plain0 = _mm256_setzero_si256(); /* sum(p) */                                                     \
     __m256i plain1 = _mm256_setzero_si256();                                                                  \
     __m256i plain2 = _mm256_setzero_si256();                                                                  \
-    const MaskSegment* segment = mask.segments.data() + first;                                                \
-    const MaskSegment* const end = mask.segments.data() + last;                                               \
-    const std::uint32_t* offset = mask.segment_offsets.data() + first;                                        \
+    const MaskSegment* segment = mask.data.segments().data() + first;                                         \
+    const MaskSegment* const end = mask.data.segments().data() + last;                                        \
+    const std::uint32_t* offset = mask.data.segment_offsets().data() + first;                                 \
     for (; segment != end; ++segment, ++offset) {                                                             \
       const std::uint8_t* pixels = window.origin + *offset;                                                   \
       const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;                                   \
@@ -198,16 +198,17 @@ std::uint64_t narrow_sum(const IconMask& mask, const Window& window, std::size_t
 std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
 #ifdef PICKWISE_X86_KERNELS
   if (window.flat && window.chunk_reads) {
-    if (mask.weights.size() <= kNarrowChunks * 16) {
-      return narrow_sum(mask, window, 0, mask.segments.size(), mask.weights.data());
+    const auto segments = mask.data.segments();
+    if (mask.data.weights().size() <= kNarrowChunks * 16) {
+      return narrow_sum(mask, window, 0, segments.size(), mask.data.weights().data());
     }
     std::uint64_t sum = 0;
-    const std::uint8_t* weights = mask.weights.data();
-    for (std::size_t first = 0; first < mask.segments.size();) {
+    const std::uint8_t* weights = mask.data.weights().data();
+    for (std::size_t first = 0; first < segments.size();) {
       std::size_t last = first;
       std::uint32_t chunks = 0;
-      for (; last < mask.segments.size() && chunks + mask.segments[last].chunks <= kNarrowChunks; ++last) {
-        chunks += mask.segments[last].chunks;
+      for (; last < segments.size() && chunks + segments[last].chunks <= kNarrowChunks; ++last) {
+        chunks += segments[last].chunks;
       }
       sum += narrow_sum(mask, window, first, last, weights);
       weights += chunks * 16u;
@@ -252,22 +253,22 @@ PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t
     // while the square total stays below 2^32.
     const std::uint64_t* origin =
         match.row_sums.data() + static_cast<std::size_t>(py) * row_entries + static_cast<std::size_t>(px);
-    const std::size_t runs = mask.runs.size();
+    const auto runs = mask.data.runs();
     if (mask.count < 22000) {
-      const std::uint64_t total = packed_run_total(origin, mask.runs.data(), runs, row_entries);
+      const std::uint64_t total = packed_run_total(origin, runs.data(), runs.size(), row_entries);
       return PixelSums{total & 0xffffffffu, total >> 32};
     }
     PixelSums sums;
-    for (std::size_t r = 0; r < runs; ++r) {
-      const std::uint64_t* row = origin + mask.runs[r].v * row_entries;
-      const std::uint64_t d = row[mask.runs[r].u1] - row[mask.runs[r].u0];
+    for (const MaskRun& run : runs) {
+      const std::uint64_t* row = origin + run.v * row_entries;
+      const std::uint64_t d = row[run.u1] - row[run.u0];
       sums.s1 += d & 0xffffffffu;
       sums.s2 += d >> 32;
     }
     return sums;
   }
   PixelSums sums;
-  for (const MaskRun& r : mask.runs) {
+  for (const MaskRun& r : mask.data.runs()) {
     const std::uint8_t* pixels = window.origin + r.v * window.stride;
     for (std::uint32_t b = r.u0 * 3u; b < r.u1 * 3u; ++b) {
       sums.s1 += pixels[b];
@@ -282,13 +283,14 @@ PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t
 // Summed in double in mask order, as defined.
 double ordered_dot(const IconMask& mask, const Window& window) {
   double dot = 0.0;
+  const auto segments = mask.data.segments();
   std::size_t segment = 0;
   std::size_t weight_offset = 0;  // of the segment
-  for (const MaskRun& run : mask.runs) {
-    while (mask.segments[segment].v != run.v) weight_offset += std::size_t{mask.segments[segment++].chunks} * 16;
-    const MaskSegment& s = mask.segments[segment];
+  for (const MaskRun& run : mask.data.runs()) {
+    while (segments[segment].v != run.v) weight_offset += std::size_t{segments[segment++].chunks} * 16;
+    const MaskSegment& s = segments[segment];
     const std::uint8_t* pixels = window.origin + run.v * window.stride;
-    const std::uint8_t* weights = mask.weights.data() + weight_offset - s.byte_start;
+    const std::uint8_t* weights = mask.data.weights().data() + weight_offset - s.byte_start;
     for (std::uint32_t b = run.u0 * 3u; b < run.u1 * 3u; ++b) {
       const float value = static_cast<float>(weights[b]) - mask.mean;
       dot += static_cast<double>(value) * static_cast<double>(pixels[b]);
@@ -301,7 +303,7 @@ double ordered_dot(const IconMask& mask, const Window& window) {
 double exact_dot(const IconMask& mask, const Window& window, std::uint64_t weighted, std::uint64_t s1) {
   std::int64_t units = static_cast<std::int64_t>(weighted) * (std::int64_t{1} << mask.shift) -
                        mask.scaled_mean * static_cast<std::int64_t>(s1);
-  for (const MaskCorrection& c : mask.corrections) {
+  for (const MaskCorrection& c : mask.data.corrections()) {
     units += std::int64_t{c.units} * window.origin[c.v * window.stride + c.byte];
   }
   return static_cast<double>(units) * mask.unit;  // a power of two: exact
@@ -320,7 +322,7 @@ bool place(const MatchImage& match, const IconMask& mask, std::int64_t px, std::
   // The last row's last chunk ends furthest into the buffer.
   std::size_t extent = mask.chunk_extent;
   if (!window.flat) {
-    const MaskSegment& last = mask.segments.back();
+    const MaskSegment& last = mask.data.segments().back();
     extent = last.v * window.stride + last.byte_start + std::size_t{last.chunks} * 16;
   }
   window.chunk_reads = at + extent <= match.image.pixels.size();
@@ -374,16 +376,9 @@ double placement_score_reference(const MatchImage& match, const IconMask& mask, 
 }
 
 void prefetch_mask(const IconMask& mask) {
-  const auto lines = [](const void* data, std::size_t bytes) {
-    const char* p = static_cast<const char*>(data);
-    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
-    if (bytes > 0) __builtin_prefetch(p + bytes - 1);
-  };
-  lines(mask.runs.data(), mask.runs.size() * sizeof(MaskRun));
-  lines(mask.segments.data(), mask.segments.size() * sizeof(MaskSegment));
-  lines(mask.segment_offsets.data(), mask.segment_offsets.size() * sizeof(std::uint32_t));
-  lines(mask.corrections.data(), mask.corrections.size() * sizeof(MaskCorrection));
-  lines(mask.weights.data(), mask.weights.size());
+  // The block starts on a cache line and fills whole lines.
+  const std::byte* block = mask.data.bytes();
+  for (std::size_t at = 0; at < mask.data.byte_count(); at += 64) __builtin_prefetch(block + at);
 }
 
 const char* placement_score_kernel() {

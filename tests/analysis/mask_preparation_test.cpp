@@ -175,7 +175,7 @@ TEST(MaskPreparer, LetsGoOfTheIconsItBuiltFrom) {
   for (std::size_t i = 0; i < prepared.size(); ++i) {
     const IconMask& again = mask_for_size(prepared[i], 17, 19);
     const IconMask& first = mask_for_size(cold[i], 17, 19);
-    EXPECT_EQ(again.weights, first.weights) << i;
+    EXPECT_TRUE(std::ranges::equal(again.data.weights(), first.data.weights())) << i;
     EXPECT_EQ(prepared[i].icon.pixels, cold_source[i].icon.pixels) << i;
   }
 }

@@ -58,7 +58,7 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
     IconMask fitted = mask;
     fit_mask_to_stride(fitted, std::size_t{match.image.width} * 3);
     saw_inexact |= !mask.exact_dot && mask.count >= 20;
-    saw_corrections |= !mask.corrections.empty();
+    saw_corrections |= !mask.data.corrections().empty();
     const auto max_x = static_cast<std::int64_t>(match.image.width - mask.tw);
     const auto max_y = static_cast<std::int64_t>(match.image.height - mask.th);
     // Every placement near the corners (the last rows read to the buffer's end) and a few inside.
@@ -94,7 +94,7 @@ TEST(PlacementScore, LargeBrightMasksSumExactly) {
     });
     IconMask mask = build_icon_mask(icon);
     fit_mask_to_stride(mask, std::size_t{match.image.width} * 3);
-    ASSERT_GT(mask.weights.size() / 16, 50000u);
+    ASSERT_GT(mask.data.weights().size() / 16, 50000u);
     for (const std::int64_t px : {std::int64_t{0}, std::int64_t{640 - width}}) {
       EXPECT_EQ(placement_score(match, mask, px, 20), placement_score_reference(match, mask, px, 20)) << width;
     }
