@@ -111,10 +111,12 @@ MaskData::MaskData(std::span<const MaskRun> runs, std::span<const MaskSegment> s
   copy_into(block_, segments_at_, segments);
   copy_into(block_, weights_at_, weights);
   copy_into(block_, corrections_at_, corrections);
+  for (const std::uint8_t w : weights) weight_total_ += w;
 }
 
 MaskData::MaskData(const MaskData& other)
-    : byte_count_(other.byte_count_),
+    : weight_total_(other.weight_total_),
+      byte_count_(other.byte_count_),
       run_count_(other.run_count_),
       segment_count_(other.segment_count_),
       weight_count_(other.weight_count_),
@@ -140,6 +142,7 @@ MaskData& MaskData::operator=(MaskData&& other) noexcept {
   if (this != &other) {
     release();
     block_ = std::exchange(other.block_, nullptr);
+    weight_total_ = std::exchange(other.weight_total_, 0);
     byte_count_ = std::exchange(other.byte_count_, 0);
     run_count_ = std::exchange(other.run_count_, 0);
     segment_count_ = std::exchange(other.segment_count_, 0);

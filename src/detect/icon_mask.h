@@ -69,6 +69,8 @@ class MaskData {
   std::span<const MaskCorrection> corrections() const {
     return {at<MaskCorrection>(corrections_at_), correction_count_};
   }
+  // The sum of the weights.
+  std::uint64_t weight_total() const { return weight_total_; }
 
   // The whole allocation, for fetching it ahead and counting memory.
   const std::byte* bytes() const { return block_; }
@@ -82,6 +84,7 @@ class MaskData {
   void release();
 
   std::byte* block_ = nullptr;
+  std::uint64_t weight_total_ = 0;
   std::uint32_t byte_count_ = 0;
   std::uint32_t run_count_ = 0;
   std::uint32_t segment_count_ = 0;

@@ -114,23 +114,21 @@ __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& ma
 }
 
 // With the dot-product instructions (VNNI), four byte products are added into a 32-bit
-// lane at once, but one of the two bytes must be signed: the weights are flipped to
-// w - 128 and sum(p * w) = sum(p * (w - 128)) + 128 * sum(p), sum(p) taken over the same
-// chunk bytes. A lane gains at most 4 * 255 * 128 in magnitude an instruction, so the
-// 8000 chunks of a narrow run stay far inside 32 bits. Written once for the two
-// encodings: AVX-VNNI (VEX) and AVX512-VNNI on 256-bit registers (EVEX).
+// lane at once, but one of the two bytes must be signed: the pixels are flipped to
+// p - 128, and sum(w * p) = sum(w * (p - 128)) + 128 * sum(w), where sum(w) over a
+// mask's chunks is known ahead (zero weights add nothing to either side). A lane gains
+// at most 4 * 255 * 128 in magnitude an instruction, so the 8000 chunks of a narrow run
+// stay far inside 32 bits. Written once for the two encodings: AVX-VNNI (VEX) and
+// AVX512-VNNI on 256-bit registers (EVEX).
 #define PICKWISE_VNNI_SUM(name, target_features, dot)                                                          \
   __attribute__((target(target_features))) std::uint64_t name(const IconMask& mask, const Window& window,     \
                                                               std::size_t first, std::size_t last,            \
-                                                              const std::uint8_t* weights) {                  \
+                                                              const std::uint8_t* weights,                    \
+                                                              std::uint64_t weight_total) {                   \
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));                                          \
-    const __m256i ones = _mm256_set1_epi8(1);                                                                 \
-    __m256i dot0 = _mm256_setzero_si256(); /* sum(p * (w - 128)), signed lanes */                             \
+    __m256i dot0 = _mm256_setzero_si256(); /* sum(w * (p - 128)), signed lanes */                             \
     __m256i dot1 = _mm256_setzero_si256();                                                                    \
     __m256i dot2 = _mm256_setzero_si256();                                                                    \
-    __m256i plain0 = _mm256_setzero_si256(); /* sum(p) */                                                     \
-    __m256i plain1 = _mm256_setzero_si256();                                                                  \
-    __m256i plain2 = _mm256_setzero_si256();                                                                  \
     const MaskSegment* segment = mask.data.segments().data() + first;                                         \
     const MaskSegment* const end = mask.data.segments().data() + last;                                        \
     const std::uint32_t* offset = mask.data.segment_offsets().data() + first;                                 \
@@ -138,11 +136,10 @@ __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& ma
       const std::uint8_t* pixels = window.origin + *offset;                                                   \
       const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;                                   \
       if (bytes & 16) {                                                                                       \
-        /* The upper half is zero: pixels 0 there add nothing whatever the flipped weight. */                 \
+        /* The upper half of the weights is zero: it adds nothing whatever the pixels there. */               \
         const __m256i p = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));  \
         const __m256i q = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights))); \
-        dot2 = dot(dot2, p, _mm256_xor_si256(q, flip));                                                       \
-        plain2 = dot(plain2, p, ones);                                                                        \
+        dot2 = dot(dot2, q, _mm256_xor_si256(p, flip));                                                       \
       }                                                                                                       \
       const std::uint8_t* const pixels_end = pixels + bytes;                                                  \
       const std::uint8_t* const weights_end = weights + bytes;                                                \
@@ -152,41 +149,35 @@ __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& ma
         const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i));             \
         const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i + 32));         \
         const __m256i q1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i + 32));        \
-        dot0 = dot(dot0, p0, _mm256_xor_si256(q0, flip));                                                     \
-        plain0 = dot(plain0, p0, ones);                                                                       \
-        dot1 = dot(dot1, p1, _mm256_xor_si256(q1, flip));                                                     \
-        plain1 = dot(plain1, p1, ones);                                                                       \
+        dot0 = dot(dot0, q0, _mm256_xor_si256(p0, flip));                                                     \
+        dot1 = dot(dot1, q1, _mm256_xor_si256(p1, flip));                                                     \
       }                                                                                                       \
       if (i != 0) {                                                                                           \
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i));               \
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i));              \
-        dot1 = dot(dot1, p, _mm256_xor_si256(q, flip));                                                       \
-        plain1 = dot(plain1, p, ones);                                                                        \
+        dot1 = dot(dot1, q, _mm256_xor_si256(p, flip));                                                       \
       }                                                                                                       \
       weights = weights_end;                                                                                  \
     }                                                                                                         \
     const __m256i dots = _mm256_add_epi32(_mm256_add_epi32(dot0, dot1), dot2);                                \
-    const __m256i plains = _mm256_add_epi32(_mm256_add_epi32(plain0, plain1), plain2);                        \
-    /* Widen the signed dot lanes and the plain sums to 64 bits before the total. */                          \
-    const __m256i wide = _mm256_add_epi64(                                                                    \
-        _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(dots)),                                 \
-                         _mm256_cvtepi32_epi64(_mm256_extracti128_si256(dots, 1))),                           \
-        _mm256_slli_epi64(_mm256_add_epi64(_mm256_cvtepu32_epi64(_mm256_castsi256_si128(plains)),             \
-                                           _mm256_cvtepu32_epi64(_mm256_extracti128_si256(plains, 1))),       \
-                          7));                                                                                \
+    /* Widen the signed lanes to 64 bits before the total. */                                                 \
+    const __m256i wide = _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(dots)),                \
+                                          _mm256_cvtepi32_epi64(_mm256_extracti128_si256(dots, 1)));          \
     const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));      \
-    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half))); \
+    const std::int64_t flipped = _mm_cvtsi128_si64(half) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half));  \
+    return static_cast<std::uint64_t>(flipped + static_cast<std::int64_t>(weight_total << 7));                \
   }
 
 PICKWISE_VNNI_SUM(narrow_sum_avx_vnni, "avx2,avxvnni", _mm256_dpbusd_avx_epi32)
 PICKWISE_VNNI_SUM(narrow_sum_avx512_vnni, "avx2,avx512vnni,avx512vl", _mm256_dpbusd_epi32)
 #undef PICKWISE_VNNI_SUM
 
+// `weight_total`: the sum of the weights of segments [first, last).
 std::uint64_t narrow_sum(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
-                         const std::uint8_t* weights) {
+                         const std::uint8_t* weights, std::uint64_t weight_total) {
   switch (cpu_dot_product_kind()) {
-    case CpuDotProduct::avx_vnni: return narrow_sum_avx_vnni(mask, window, first, last, weights);
-    case CpuDotProduct::avx512_vnni: return narrow_sum_avx512_vnni(mask, window, first, last, weights);
+    case CpuDotProduct::avx_vnni: return narrow_sum_avx_vnni(mask, window, first, last, weights, weight_total);
+    case CpuDotProduct::avx512_vnni: return narrow_sum_avx512_vnni(mask, window, first, last, weights, weight_total);
     case CpuDotProduct::none: break;
   }
   return cpu_has_avx2() ? narrow_sum_avx2(mask, window, first, last, weights)
@@ -200,7 +191,7 @@ std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
   if (window.flat && window.chunk_reads) {
     const auto segments = mask.data.segments();
     if (mask.data.weights().size() <= kNarrowChunks * 16) {
-      return narrow_sum(mask, window, 0, segments.size(), mask.data.weights().data());
+      return narrow_sum(mask, window, 0, segments.size(), mask.data.weights().data(), mask.data.weight_total());
     }
     std::uint64_t sum = 0;
     const std::uint8_t* weights = mask.data.weights().data();
@@ -210,7 +201,9 @@ std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
       for (; last < segments.size() && chunks + segments[last].chunks <= kNarrowChunks; ++last) {
         chunks += segments[last].chunks;
       }
-      sum += narrow_sum(mask, window, first, last, weights);
+      std::uint64_t weight_total = 0;
+      for (std::size_t b = 0; b < chunks * std::size_t{16}; ++b) weight_total += weights[b];
+      sum += narrow_sum(mask, window, first, last, weights, weight_total);
       weights += chunks * 16u;
       first = last;
     }
