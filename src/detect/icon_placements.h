@@ -3,6 +3,7 @@
 // placements for one catalog item.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <utility>
 
 #include "catalog.h"
@@ -47,6 +48,10 @@ ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square
 
 // Best score of the unshifted icon over the scale steps; fills `memo` with each step's.
 double quick_pass(const MatchImage& match, const ItemSquare& square, const ScaleSteps& steps, QuickMemo& memo);
+// quick_pass in squares of one size (the steps' square), each mask read once for all of
+// them: `memos` and `bests` as long as `squares`.
+void quick_passes(const MatchImage& match, std::span<const ItemSquare> squares, const ScaleSteps& steps,
+                  std::span<QuickMemo> memos, std::span<double> bests);
 
 // Best score over the shifted placements and the neighbours of the best one. `memo`
 // must come from quick_pass on the same square and steps.

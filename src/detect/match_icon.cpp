@@ -16,10 +16,9 @@ constexpr std::size_t kSteps = kScaleSteps.size();
 
 std::uint32_t icon_side(double v) { return static_cast<std::uint32_t>(std::max(4, rnd(v))); }
 
-double score_at(const MatchImage& match, const ItemSquare& square, const ScaledIcon& icon, int dx, int dy) {
-  const std::int64_t px = rnd(dx + (square.ws - icon.tw) / 2 + square.xs);
-  const std::int64_t py = rnd(dy + (square.hs - icon.th) / 2 + square.ys);
-  return placement_score(match, *icon.mask, px, py);
+// The icon centred in the square, shifted by (dx, dy).
+Placement placement_at(const ItemSquare& square, const ScaledIcon& icon, int dx, int dy) {
+  return Placement{rnd(dx + (square.ws - icon.tw) / 2 + square.xs), rnd(dy + (square.hs - icon.th) / 2 + square.ys)};
 }
 
 // The mask fitted to the match image's rows, at its size.
@@ -86,21 +85,62 @@ ScaleSteps scale_steps(CatalogItem& item, const MatchImage& match, double square
 
 double quick_pass(const MatchImage& match, const ItemSquare& square, const ScaleSteps& steps, QuickMemo& memo) {
   double best = -1.0;
-  for (std::size_t k = 0; k < kSteps; ++k) {
-    const std::size_t same = steps.same_as[k];
-    memo.values[k] = same == k ? score_at(match, square, steps.icons[k], 0, 0) : memo.values[same];
-    if (memo.values[k] > best) best = memo.values[k];
-  }
+  quick_passes(match, std::span(&square, 1), steps, std::span(&memo, 1), std::span(&best, 1));
   return best;
+}
+
+void quick_passes(const MatchImage& match, std::span<const ItemSquare> squares, const ScaleSteps& steps,
+                  std::span<QuickMemo> memos, std::span<double> bests) {
+  for (std::size_t first = 0; first < squares.size(); first += kPlacementBatch) {
+    const std::size_t count = std::min(kPlacementBatch, squares.size() - first);
+    std::array<Placement, kPlacementBatch> placements;
+    std::array<double, kPlacementBatch> scores;
+    for (std::size_t k = 0; k < kSteps; ++k) {
+      const std::size_t same = steps.same_as[k];
+      if (same == k) {
+        for (std::size_t j = 0; j < count; ++j) placements[j] = placement_at(squares[first + j], steps.icons[k], 0, 0);
+        placement_scores(match, *steps.icons[k].mask, std::span(placements.data(), count),
+                         std::span(scores.data(), count));
+      }
+      for (std::size_t j = 0; j < count; ++j) {
+        QuickMemo& memo = memos[first + j];
+        memo.values[k] = same == k ? scores[j] : memo.values[same];
+      }
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+      double best = -1.0;
+      for (const double value : memos[first + j].values) best = std::max(best, value);
+      bests[first + j] = best;
+    }
+  }
 }
 
 double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem& item, const ScaleSteps& steps,
                  const QuickMemo& memo) {
   // The grid of steps x offsets in the order the placements are defined; steps of equal
   // size repeat the scores of the first, and the unshifted ones come from the quick pass.
+  // Each step's shifted placements are scored together.
   constexpr std::size_t kGrid = kSteps * kOffsets.size() * kOffsets.size();
   std::array<double, kGrid> grid{};
   const auto index = [](std::size_t k, std::size_t yi, std::size_t xi) { return (k * 3 + yi) * 3 + xi; };
+  std::array<Placement, 9> placements;
+  std::array<double, 9> scores;
+  for (std::size_t k = 0; k < kSteps; ++k) {
+    if (steps.same_as[k] != k) continue;
+    std::size_t n = 0;
+    for (std::size_t yi = 0; yi < kOffsets.size(); ++yi) {
+      for (std::size_t xi = 0; xi < kOffsets.size(); ++xi) {
+        if (yi != kCentre || xi != kCentre) placements[n++] = placement_at(square, steps.icons[k], kOffsets[xi], kOffsets[yi]);
+      }
+    }
+    placement_scores(match, *steps.icons[k].mask, std::span(placements.data(), n), std::span(scores.data(), n));
+    n = 0;
+    for (std::size_t yi = 0; yi < kOffsets.size(); ++yi) {
+      for (std::size_t xi = 0; xi < kOffsets.size(); ++xi) {
+        grid[index(k, yi, xi)] = yi == kCentre && xi == kCentre ? memo.values[k] : scores[n++];
+      }
+    }
+  }
   double best = -1.0;
   std::size_t best_at = kGrid;  // none: nothing above -1
   for (std::size_t k = 0; k < kSteps; ++k) {
@@ -108,13 +148,7 @@ double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem&
     for (std::size_t yi = 0; yi < kOffsets.size(); ++yi) {
       for (std::size_t xi = 0; xi < kOffsets.size(); ++xi) {
         const std::size_t at = index(k, yi, xi);
-        if (same != k) {
-          grid[at] = grid[index(same, yi, xi)];
-        } else if (yi == kCentre && xi == kCentre) {
-          grid[at] = memo.values[k];
-        } else {
-          grid[at] = score_at(match, square, steps.icons[k], kOffsets[xi], kOffsets[yi]);
-        }
+        if (same != k) grid[at] = grid[index(same, yi, xi)];
         if (grid[at] > best) {
           best = grid[at];
           best_at = at;
@@ -135,14 +169,16 @@ double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem&
   } else {
     icon = scale_icon(item, match, square.ws, square.hs, 1.0);
   }
-  double result = best;
+  std::size_t n = 0;
   for (int ddy = -1; ddy <= 1; ++ddy) {
     for (int ddx = -1; ddx <= 1; ++ddx) {
       if (ddx == 0 && ddy == 0 && best_at < kGrid) continue;  // scored already: cannot beat itself
-      const double s = score_at(match, square, icon, dx + ddx, dy + ddy);
-      if (s > result) result = s;
+      placements[n++] = placement_at(square, icon, dx + ddx, dy + ddy);
     }
   }
+  placement_scores(match, *icon.mask, std::span(placements.data(), n), std::span(scores.data(), n));
+  double result = best;
+  for (std::size_t i = 0; i < n; ++i) result = std::max(result, scores[i]);
   return result;
 }
 

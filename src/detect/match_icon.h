@@ -53,6 +53,12 @@ class CandidateScorer {
   virtual ~CandidateScorer() = default;
   virtual double quick(std::size_t item, std::size_t catalog_index, double floor, QuickMemo& memo) = 0;
   virtual double full(std::size_t item, std::size_t catalog_index, double floor, const QuickMemo& memo) = 0;
+  // quick() for each of `items` (whose squares share their size), into `scores` and
+  // `memos` (both as long as `items`), with `floors[i]` the floor of items[i].
+  virtual void quick_all(std::span<const std::size_t> items, std::size_t catalog_index, std::span<const double> floors,
+                         std::span<QuickMemo> memos, std::span<double> scores) {
+    for (std::size_t i = 0; i < items.size(); ++i) scores[i] = quick(items[i], catalog_index, floors[i], memos[i]);
+  }
   // Hints, so that data can be fetched ahead of the scores: the candidates about to be
   // quick-scored for an item, in order, and one of them a little before its turn.
   virtual void coming(std::size_t /*item*/, std::span<const std::size_t> /*catalog_indices*/) {}

@@ -48,69 +48,89 @@ std::uint64_t weighted_sum_scalar(const IconMask& mask, const Window& window) {
 // many before widening. A segment holds at most 4096.
 constexpr std::uint32_t kNarrowChunks = 8000;
 
-// Segments [first, last) of a mask fitted to the window's stride, their weights from
-// `weights` on.
-std::uint64_t narrow_sum_sse2(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
-                              const std::uint8_t* weights) {
+// The chunk kernels sum segments [first, last) of a mask fitted to the image's stride,
+// their weights from `weights` on, at N placements at once (`origins`: the image byte of
+// the mask's top-left pixel at each), so that the weights are read once for all of them.
+// `weight_total` is the sum of those weights.
+
+template <std::size_t N>
+void narrow_sums_sse2(const IconMask& mask, const std::uint8_t* const* origins, std::size_t first,
+                      std::size_t last, const std::uint8_t* weights, std::uint64_t, std::uint64_t* sums) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i sum = zero;  // four 32-bit lanes
+  __m128i sum[N];  // four 32-bit lanes each
+  for (std::size_t j = 0; j < N; ++j) sum[j] = zero;
   const MaskSegment* segments = mask.data.segments().data();
   const std::uint32_t* offsets = mask.data.segment_offsets().data();
   for (std::size_t i = first; i < last; ++i) {
-    const std::uint8_t* pixels = window.origin + offsets[i];
-    const std::uint8_t* end = weights + segments[i].chunks * 16u;
-    for (; weights != end; pixels += 16, weights += 16) {
-      const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const std::uint8_t* const end = weights + segments[i].chunks * 16u;
+    for (std::size_t at = offsets[i]; weights != end; at += 16, weights += 16) {
       const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
-      sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(q, zero)));
-      sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(q, zero)));
+      const __m128i q_low = _mm_unpacklo_epi8(q, zero);
+      const __m128i q_high = _mm_unpackhi_epi8(q, zero);
+#pragma GCC unroll 4
+      for (std::size_t j = 0; j < N; ++j) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(origins[j] + at));
+        sum[j] = _mm_add_epi32(sum[j], _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), q_low));
+        sum[j] = _mm_add_epi32(sum[j], _mm_madd_epi16(_mm_unpackhi_epi8(p, zero), q_high));
+      }
     }
   }
-  const __m128i total = _mm_add_epi64(_mm_unpacklo_epi32(sum, zero), _mm_unpackhi_epi32(sum, zero));
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(total)) +
-         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+  for (std::size_t j = 0; j < N; ++j) {
+    const __m128i total = _mm_add_epi64(_mm_unpacklo_epi32(sum[j], zero), _mm_unpackhi_epi32(sum[j], zero));
+    sums[j] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(total)) +
+              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
+  }
 }
 
-__attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& mask, const Window& window,
-                                                              std::size_t first, std::size_t last,
-                                                              const std::uint8_t* weights) {
-  // Three sums side by side, so that consecutive chunks do not wait on each other: the
-  // pairs of chunks in two, a row's odd first chunk in the third.
-  __m256i sum = _mm256_setzero_si256();  // eight 32-bit lanes
-  __m256i other = _mm256_setzero_si256();
-  __m256i single = _mm256_setzero_si256();
+// The 32-byte kernels walk a segment as its odd first chunk, if any, then pairs of
+// chunks, by one index counting up to 0 from the segment's end. Two sums a placement, so
+// that consecutive chunks do not wait on each other.
+template <std::size_t N>
+__attribute__((target("avx2"))) void narrow_sums_avx2(const IconMask& mask, const std::uint8_t* const* origins,
+                                                      std::size_t first, std::size_t last,
+                                                      const std::uint8_t* weights, std::uint64_t,
+                                                      std::uint64_t* sums) {
+  __m256i even[N];  // eight 32-bit lanes each
+  __m256i odd[N];
+  for (std::size_t j = 0; j < N; ++j) even[j] = odd[j] = _mm256_setzero_si256();
   const MaskSegment* segment = mask.data.segments().data() + first;
   const MaskSegment* const end = mask.data.segments().data() + last;
   const std::uint32_t* offset = mask.data.segment_offsets().data() + first;
   for (; segment != end; ++segment, ++offset) {
-    const std::uint8_t* pixels = window.origin + *offset;
     const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;
+    const std::size_t pixels_end = *offset + static_cast<std::size_t>(bytes);
     if (bytes & 16) {
-      const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
       const __m256i q = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
-      single = _mm256_add_epi32(single, _mm256_madd_epi16(p, q));
+#pragma GCC unroll 4
+      for (std::size_t j = 0; j < N; ++j) {
+        const __m256i p = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(origins[j] + *offset)));
+        even[j] = _mm256_add_epi32(even[j], _mm256_madd_epi16(p, q));
+      }
     }
-    // The pairs, by one index counting up to 0 from both ends.
-    const std::uint8_t* const pixels_end = pixels + bytes;
     const std::uint8_t* const weights_end = weights + bytes;
     for (std::ptrdiff_t i = (bytes & 16) - bytes; i != 0; i += 32) {
-      const __m256i p0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels_end + i)));
       const __m256i q0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_end + i)));
-      const __m256i p1 =
-          _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels_end + i + 16)));
       const __m256i q1 =
           _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights_end + i + 16)));
-      sum = _mm256_add_epi32(sum, _mm256_madd_epi16(p0, q0));
-      other = _mm256_add_epi32(other, _mm256_madd_epi16(p1, q1));
+#pragma GCC unroll 4
+      for (std::size_t j = 0; j < N; ++j) {
+        const std::uint8_t* pixels = origins[j] + pixels_end + i;
+        const __m256i p0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));
+        const __m256i p1 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16)));
+        even[j] = _mm256_add_epi32(even[j], _mm256_madd_epi16(p0, q0));
+        odd[j] = _mm256_add_epi32(odd[j], _mm256_madd_epi16(p1, q1));
+      }
     }
     weights = weights_end;
   }
-  sum = _mm256_add_epi32(_mm256_add_epi32(sum, other), single);
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i total = _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero));
-  const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
-         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
+  for (std::size_t j = 0; j < N; ++j) {
+    const __m256i sum = _mm256_add_epi32(even[j], odd[j]);
+    const __m256i total = _mm256_add_epi64(_mm256_unpacklo_epi32(sum, zero), _mm256_unpackhi_epi32(sum, zero));
+    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(total), _mm256_extracti128_si256(total, 1));
+    sums[j] = static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
+              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)));
+  }
 }
 
 // With the dot-product instructions (VNNI), four byte products are added into a 32-bit
@@ -120,97 +140,122 @@ __attribute__((target("avx2"))) std::uint64_t narrow_sum_avx2(const IconMask& ma
 // at most 4 * 255 * 128 in magnitude an instruction, so the 8000 chunks of a narrow run
 // stay far inside 32 bits. Written once for the two encodings: AVX-VNNI (VEX) and
 // AVX512-VNNI on 256-bit registers (EVEX).
-#define PICKWISE_VNNI_SUM(name, target_features, dot)                                                          \
-  __attribute__((target(target_features))) std::uint64_t name(const IconMask& mask, const Window& window,     \
-                                                              std::size_t first, std::size_t last,            \
-                                                              const std::uint8_t* weights,                    \
-                                                              std::uint64_t weight_total) {                   \
+#define PICKWISE_VNNI_SUMS(name, target_features, dot)                                                         \
+  template <std::size_t N>                                                                                    \
+  __attribute__((target(target_features))) void name(                                                        \
+      const IconMask& mask, const std::uint8_t* const* origins, std::size_t first, std::size_t last,          \
+      const std::uint8_t* weights, std::uint64_t weight_total, std::uint64_t* sums) {                         \
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));                                          \
-    __m256i dot0 = _mm256_setzero_si256(); /* sum(w * (p - 128)), signed lanes */                             \
-    __m256i dot1 = _mm256_setzero_si256();                                                                    \
-    __m256i dot2 = _mm256_setzero_si256();                                                                    \
+    __m256i even[N]; /* sum(w * (p - 128)), signed lanes */                                                   \
+    __m256i odd[N];                                                                                           \
+    for (std::size_t j = 0; j < N; ++j) even[j] = odd[j] = _mm256_setzero_si256();                            \
     const MaskSegment* segment = mask.data.segments().data() + first;                                         \
     const MaskSegment* const end = mask.data.segments().data() + last;                                        \
     const std::uint32_t* offset = mask.data.segment_offsets().data() + first;                                 \
     for (; segment != end; ++segment, ++offset) {                                                             \
-      const std::uint8_t* pixels = window.origin + *offset;                                                   \
       const auto bytes = static_cast<std::ptrdiff_t>(segment->chunks) * 16;                                   \
+      const std::size_t pixels_end = *offset + static_cast<std::size_t>(bytes);                               \
       if (bytes & 16) {                                                                                       \
         /* The upper half of the weights is zero: it adds nothing whatever the pixels there. */               \
-        const __m256i p = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)));  \
         const __m256i q = _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights))); \
-        dot2 = dot(dot2, q, _mm256_xor_si256(p, flip));                                                       \
+        _Pragma("GCC unroll 4") for (std::size_t j = 0; j < N; ++j) {                                         \
+          const __m256i p =                                                                                   \
+              _mm256_zextsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(origins[j] + *offset))); \
+          even[j] = dot(even[j], q, _mm256_xor_si256(p, flip));                                               \
+        }                                                                                                     \
       }                                                                                                       \
-      const std::uint8_t* const pixels_end = pixels + bytes;                                                  \
       const std::uint8_t* const weights_end = weights + bytes;                                                \
       std::ptrdiff_t i = (bytes & 16) - bytes;                                                                \
       for (; i <= -64; i += 64) {                                                                             \
-        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i));              \
         const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i));             \
-        const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i + 32));         \
         const __m256i q1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i + 32));        \
-        dot0 = dot(dot0, q0, _mm256_xor_si256(p0, flip));                                                     \
-        dot1 = dot(dot1, q1, _mm256_xor_si256(p1, flip));                                                     \
+        _Pragma("GCC unroll 4") for (std::size_t j = 0; j < N; ++j) {                                         \
+          const std::uint8_t* pixels = origins[j] + pixels_end + i;                                           \
+          const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));                    \
+          const __m256i p1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 32));               \
+          even[j] = dot(even[j], q0, _mm256_xor_si256(p0, flip));                                             \
+          odd[j] = dot(odd[j], q1, _mm256_xor_si256(p1, flip));                                               \
+        }                                                                                                     \
       }                                                                                                       \
       if (i != 0) {                                                                                           \
-        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels_end + i));               \
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights_end + i));              \
-        dot1 = dot(dot1, q, _mm256_xor_si256(p, flip));                                                       \
+        _Pragma("GCC unroll 4") for (std::size_t j = 0; j < N; ++j) {                                         \
+          const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(origins[j] + pixels_end + i)); \
+          odd[j] = dot(odd[j], q, _mm256_xor_si256(p, flip));                                                 \
+        }                                                                                                     \
       }                                                                                                       \
       weights = weights_end;                                                                                  \
     }                                                                                                         \
-    const __m256i dots = _mm256_add_epi32(_mm256_add_epi32(dot0, dot1), dot2);                                \
-    /* Widen the signed lanes to 64 bits before the total. */                                                 \
-    const __m256i wide = _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(dots)),                \
-                                          _mm256_cvtepi32_epi64(_mm256_extracti128_si256(dots, 1)));          \
-    const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));      \
-    const std::int64_t flipped = _mm_cvtsi128_si64(half) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half));  \
-    return static_cast<std::uint64_t>(flipped + static_cast<std::int64_t>(weight_total << 7));                \
+    for (std::size_t j = 0; j < N; ++j) {                                                                     \
+      const __m256i dots = _mm256_add_epi32(even[j], odd[j]);                                                 \
+      /* Widen the signed lanes to 64 bits before the total. */                                               \
+      const __m256i wide = _mm256_add_epi64(_mm256_cvtepi32_epi64(_mm256_castsi256_si128(dots)),              \
+                                            _mm256_cvtepi32_epi64(_mm256_extracti128_si256(dots, 1)));        \
+      const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));    \
+      const std::int64_t flipped = _mm_cvtsi128_si64(half) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(half, half)); \
+      sums[j] = static_cast<std::uint64_t>(flipped + static_cast<std::int64_t>(weight_total << 7));           \
+    }                                                                                                         \
   }
 
-PICKWISE_VNNI_SUM(narrow_sum_avx_vnni, "avx2,avxvnni", _mm256_dpbusd_avx_epi32)
-PICKWISE_VNNI_SUM(narrow_sum_avx512_vnni, "avx2,avx512vnni,avx512vl", _mm256_dpbusd_epi32)
-#undef PICKWISE_VNNI_SUM
+PICKWISE_VNNI_SUMS(narrow_sums_avx_vnni, "avx2,avxvnni", _mm256_dpbusd_avx_epi32)
+PICKWISE_VNNI_SUMS(narrow_sums_avx512_vnni, "avx2,avx512vnni,avx512vl", _mm256_dpbusd_epi32)
+#undef PICKWISE_VNNI_SUMS
 
-// `weight_total`: the sum of the weights of segments [first, last).
-std::uint64_t narrow_sum(const IconMask& mask, const Window& window, std::size_t first, std::size_t last,
-                         const std::uint8_t* weights, std::uint64_t weight_total) {
+template <std::size_t N>
+void narrow_sums(const IconMask& mask, const std::uint8_t* const* origins, std::size_t first, std::size_t last,
+                 const std::uint8_t* weights, std::uint64_t weight_total, std::uint64_t* sums) {
   switch (cpu_dot_product_kind()) {
-    case CpuDotProduct::avx_vnni: return narrow_sum_avx_vnni(mask, window, first, last, weights, weight_total);
-    case CpuDotProduct::avx512_vnni: return narrow_sum_avx512_vnni(mask, window, first, last, weights, weight_total);
+    case CpuDotProduct::avx_vnni: return narrow_sums_avx_vnni<N>(mask, origins, first, last, weights, weight_total, sums);
+    case CpuDotProduct::avx512_vnni:
+      return narrow_sums_avx512_vnni<N>(mask, origins, first, last, weights, weight_total, sums);
     case CpuDotProduct::none: break;
   }
-  return cpu_has_avx2() ? narrow_sum_avx2(mask, window, first, last, weights)
-                        : narrow_sum_sse2(mask, window, first, last, weights);
+  if (cpu_has_avx2()) return narrow_sums_avx2<N>(mask, origins, first, last, weights, weight_total, sums);
+  narrow_sums_sse2<N>(mask, origins, first, last, weights, weight_total, sums);
+}
+
+// Over the whole mask, at N placements.
+template <std::size_t N>
+void chunk_sums_of(const IconMask& mask, const std::uint8_t* const* origins, std::uint64_t* sums) {
+  const auto segments = mask.data.segments();
+  const std::uint8_t* weights = mask.data.weights().data();
+  if (mask.data.weights().size() <= kNarrowChunks * 16) {
+    narrow_sums<N>(mask, origins, 0, segments.size(), weights, mask.data.weight_total(), sums);
+    return;
+  }
+  for (std::size_t j = 0; j < N; ++j) sums[j] = 0;
+  for (std::size_t first = 0; first < segments.size();) {
+    std::size_t last = first;
+    std::uint32_t chunks = 0;
+    for (; last < segments.size() && chunks + segments[last].chunks <= kNarrowChunks; ++last) {
+      chunks += segments[last].chunks;
+    }
+    std::uint64_t weight_total = 0;
+    for (std::size_t b = 0; b < chunks * std::size_t{16}; ++b) weight_total += weights[b];
+    std::uint64_t part[N];
+    narrow_sums<N>(mask, origins, first, last, weights, weight_total, part);
+    for (std::size_t j = 0; j < N; ++j) sums[j] += part[j];
+    weights += chunks * 16u;
+    first = last;
+  }
 }
 #endif
 
-// Over the whole mask.
-std::uint64_t weighted_sum(const IconMask& mask, const Window& window) {
+// The sums at `count` placements (1 to kPlacementBatch) whose windows are flat and allow
+// whole chunks.
+void chunk_sums(const IconMask& mask, const Window* const* windows, std::size_t count, std::uint64_t* sums) {
 #ifdef PICKWISE_X86_KERNELS
-  if (window.flat && window.chunk_reads) {
-    const auto segments = mask.data.segments();
-    if (mask.data.weights().size() <= kNarrowChunks * 16) {
-      return narrow_sum(mask, window, 0, segments.size(), mask.data.weights().data(), mask.data.weight_total());
-    }
-    std::uint64_t sum = 0;
-    const std::uint8_t* weights = mask.data.weights().data();
-    for (std::size_t first = 0; first < segments.size();) {
-      std::size_t last = first;
-      std::uint32_t chunks = 0;
-      for (; last < segments.size() && chunks + segments[last].chunks <= kNarrowChunks; ++last) {
-        chunks += segments[last].chunks;
-      }
-      std::uint64_t weight_total = 0;
-      for (std::size_t b = 0; b < chunks * std::size_t{16}; ++b) weight_total += weights[b];
-      sum += narrow_sum(mask, window, first, last, weights, weight_total);
-      weights += chunks * 16u;
-      first = last;
-    }
-    return sum;
+  const std::uint8_t* origins[kPlacementBatch];
+  for (std::size_t j = 0; j < count; ++j) origins[j] = windows[j]->origin;
+  switch (count) {
+    case 1: return chunk_sums_of<1>(mask, origins, sums);
+    case 2: return chunk_sums_of<2>(mask, origins, sums);
+    case 3: return chunk_sums_of<3>(mask, origins, sums);
+    default: return chunk_sums_of<4>(mask, origins, sums);
   }
+#else
+  for (std::size_t j = 0; j < count; ++j) sums[j] = weighted_sum_scalar(mask, *windows[j]);
 #endif
-  return weighted_sum_scalar(mask, window);
 }
 
 // --- Sums of the pixel values under the opaque pixels ---------------------------------
@@ -223,36 +268,43 @@ struct PixelSums {
 // Kept scalar: vectorised, each entry would be gathered through vector registers, which
 // is several times slower than two plain loads a run. The entries are found from the runs
 // themselves: a multiplication a run costs no time here, and offsets kept per run would
-// add a third to the memory the runs take.
+// add a third to the memory the runs take. N placements at once: each run is read once.
+template <std::size_t N>
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("no-tree-vectorize")))
 #endif
-std::uint64_t packed_run_total(const std::uint64_t* origin, const MaskRun* runs, std::size_t count,
-                               std::size_t row_entries) {
-  std::uint64_t total = 0;
+void packed_run_totals(const std::uint64_t* const* origins, const MaskRun* runs, std::size_t count,
+                       std::size_t row_entries, std::uint64_t* totals) {
+  std::uint64_t total[N] = {};
   for (std::size_t r = 0; r < count; ++r) {
-    const std::uint64_t* row = origin + runs[r].v * row_entries;
-    total += row[runs[r].u1] - row[runs[r].u0];
+    const std::size_t row = runs[r].v * row_entries;
+    const std::size_t u0 = row + runs[r].u0;
+    const std::size_t u1 = row + runs[r].u1;
+#pragma GCC unroll 4
+    for (std::size_t j = 0; j < N; ++j) total[j] += origins[j][u1] - origins[j][u0];
   }
-  return total;
+  for (std::size_t j = 0; j < N; ++j) totals[j] = total[j];
 }
+
+// The running sums' entry of the mask's top-left pixel at (px, py), or null when the
+// match image has no running sums.
+const std::uint64_t* row_sums_origin(const MatchImage& match, std::int64_t px, std::int64_t py) {
+  const std::size_t row_entries = std::size_t{match.image.width} + 1;
+  if (match.row_sums.size() != row_entries * match.image.height) return nullptr;
+  return match.row_sums.data() + static_cast<std::size_t>(py) * row_entries + static_cast<std::size_t>(px);
+}
+
+// Running sums of the values and of their squares are packed in one word (squares in the
+// high half): the halves of a run's difference and of their total stay apart while the
+// square total stays below 2^32, which masks of fewer pixels than this guarantee.
+constexpr std::uint32_t kPackedTotalPixels = 22000;
 
 PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py,
                      const Window& window) {
-  const std::size_t row_entries = std::size_t{match.image.width} + 1;
-  if (match.row_sums.size() == row_entries * match.image.height) {
-    // Running sums of the values and of their squares, packed in one word (squares in
-    // the high half): the halves of a run's difference and of their total stay apart
-    // while the square total stays below 2^32.
-    const std::uint64_t* origin =
-        match.row_sums.data() + static_cast<std::size_t>(py) * row_entries + static_cast<std::size_t>(px);
-    const auto runs = mask.data.runs();
-    if (mask.count < 22000) {
-      const std::uint64_t total = packed_run_total(origin, runs.data(), runs.size(), row_entries);
-      return PixelSums{total & 0xffffffffu, total >> 32};
-    }
+  if (const std::uint64_t* origin = row_sums_origin(match, px, py)) {
+    const std::size_t row_entries = std::size_t{match.image.width} + 1;
     PixelSums sums;
-    for (const MaskRun& run : runs) {
+    for (const MaskRun& run : mask.data.runs()) {
       const std::uint64_t* row = origin + run.v * row_entries;
       const std::uint64_t d = row[run.u1] - row[run.u0];
       sums.s1 += d & 0xffffffffu;
@@ -269,6 +321,31 @@ PixelSums pixel_sums(const MatchImage& match, const IconMask& mask, std::int64_t
     }
   }
   return sums;
+}
+
+// The sums at `count` placements (1 to kPlacementBatch) of one mask.
+void batch_pixel_sums(const MatchImage& match, const IconMask& mask, const Placement* placements,
+                      const Window* windows, std::size_t count, PixelSums* sums) {
+  const std::uint64_t* origins[kPlacementBatch];
+  bool packed = mask.count < kPackedTotalPixels;
+  for (std::size_t j = 0; j < count && packed; ++j) {
+    origins[j] = row_sums_origin(match, placements[j].px, placements[j].py);
+    packed = origins[j] != nullptr;
+  }
+  if (!packed) {
+    for (std::size_t j = 0; j < count; ++j) sums[j] = pixel_sums(match, mask, placements[j].px, placements[j].py, windows[j]);
+    return;
+  }
+  const auto runs = mask.data.runs();
+  const std::size_t row_entries = std::size_t{match.image.width} + 1;
+  std::uint64_t totals[kPlacementBatch];
+  switch (count) {
+    case 1: packed_run_totals<1>(origins, runs.data(), runs.size(), row_entries, totals); break;
+    case 2: packed_run_totals<2>(origins, runs.data(), runs.size(), row_entries, totals); break;
+    case 3: packed_run_totals<3>(origins, runs.data(), runs.size(), row_entries, totals); break;
+    default: packed_run_totals<4>(origins, runs.data(), runs.size(), row_entries, totals); break;
+  }
+  for (std::size_t j = 0; j < count; ++j) sums[j] = PixelSums{totals[j] & 0xffffffffu, totals[j] >> 32};
 }
 
 // --- The dot product -------------------------------------------------------------------
@@ -322,21 +399,72 @@ bool place(const MatchImage& match, const IconMask& mask, std::int64_t px, std::
   return true;
 }
 
+// Scores `count` placements (1 to kPlacementBatch) of one mask.
+void score_batch(const MatchImage& match, const IconMask& mask, const Placement* placements, std::size_t count,
+                 double* scores) {
+  for (std::size_t i = 0; i < count; ++i) scores[i] = -1.0;
+  if (mask.count < kMinMaskPixels) return;
+
+  // The placements lying wholly in the image, packed to the front.
+  Placement placed[kPlacementBatch];
+  Window windows[kPlacementBatch];
+  std::size_t index[kPlacementBatch];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!place(match, mask, placements[i].px, placements[i].py, windows[n])) continue;
+    placed[n] = placements[i];
+    index[n++] = i;
+  }
+  if (n == 0) return;
+  PixelSums sums[kPlacementBatch];
+  batch_pixel_sums(match, mask, placed, windows, n, sums);
+
+  // Those whose dot comes from the chunk kernels are summed together.
+  const Window* chunked[kPlacementBatch];
+  std::size_t chunked_index[kPlacementBatch];
+  double chunked_scale[kPlacementBatch];
+  std::size_t m = 0;
+  const double n3 = 3.0 * static_cast<double>(mask.count);
+  for (std::size_t j = 0; j < n; ++j) {
+    const double s1 = static_cast<double>(sums[j].s1);
+    const double var = static_cast<double>(sums[j].s2) - s1 * s1 / n3;
+    if (var <= 0.0 || mask.norm == 0.0) continue;
+    const double scale = std::sqrt(var) * mask.norm;
+    const Window& window = windows[j];
+    if (!mask.exact_dot) {
+      scores[index[j]] = ordered_dot(mask, window) / scale;
+    } else if (window.flat && window.chunk_reads) {
+      chunked[m] = &window;
+      chunked_index[m] = j;
+      chunked_scale[m++] = scale;
+    } else {
+      scores[index[j]] = exact_dot(mask, window, weighted_sum_scalar(mask, window), sums[j].s1) / scale;
+    }
+  }
+  if (m == 0) return;
+  std::uint64_t weighted[kPlacementBatch];
+  chunk_sums(mask, chunked, m, weighted);
+  for (std::size_t k = 0; k < m; ++k) {
+    const std::size_t j = chunked_index[k];
+    scores[index[j]] = exact_dot(mask, windows[j], weighted[k], sums[j].s1) / chunked_scale[k];
+  }
+}
+
 }  // namespace
 
 double placement_score(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py) {
-  if (mask.count < kMinMaskPixels) return -1.0;
-  Window window;
-  if (!place(match, mask, px, py, window)) return -1.0;
+  const Placement placement{px, py};
+  double score = -1.0;
+  score_batch(match, mask, &placement, 1, &score);
+  return score;
+}
 
-  const PixelSums sums = pixel_sums(match, mask, px, py, window);
-  const double n3 = 3.0 * static_cast<double>(mask.count);
-  const double s1 = static_cast<double>(sums.s1);
-  const double var = static_cast<double>(sums.s2) - s1 * s1 / n3;
-  if (var <= 0.0 || mask.norm == 0.0) return -1.0;
-  const double scale = std::sqrt(var) * mask.norm;
-  if (!mask.exact_dot) return ordered_dot(mask, window) / scale;
-  return exact_dot(mask, window, weighted_sum(mask, window), sums.s1) / scale;
+void placement_scores(const MatchImage& match, const IconMask& mask, std::span<const Placement> placements,
+                      std::span<double> scores) {
+  for (std::size_t first = 0; first < placements.size(); first += kPlacementBatch) {
+    const std::size_t count = std::min(kPlacementBatch, placements.size() - first);
+    score_batch(match, mask, placements.data() + first, count, scores.data() + first);
+  }
 }
 
 double placement_score_reference(const MatchImage& match, const IconMask& mask, std::int64_t px,

@@ -9,7 +9,9 @@
 // order (IconMask::exact_dot, nearly all icons) the dot is computed in integers from
 // sum(v * I), S1 and a few rounding corrections and gives the very same bits; other
 // masks (nearly black icons) are summed in mask order.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "detect/icon_mask.h"
 #include "detect/match_image.h"
@@ -20,6 +22,21 @@ namespace pickwise {
 // the mask has fewer than 20 opaque pixels, when it does not lie wholly inside the
 // image, or when the image under it or the mask is flat; else the Pearson correlation.
 double placement_score(const MatchImage& match, const IconMask& mask, std::int64_t px, std::int64_t py);
+
+// Where a mask's top-left pixel is placed on the match image.
+struct Placement {
+  std::int64_t px = 0;
+  std::int64_t py = 0;
+};
+
+// Placements of one mask scored together by placement_scores: the mask's data is read
+// once for all of them.
+inline constexpr std::size_t kPlacementBatch = 4;
+
+// The score at each placement, as placement_score gives it (`scores` as long as
+// `placements`).
+void placement_scores(const MatchImage& match, const IconMask& mask, std::span<const Placement> placements,
+                      std::span<double> scores);
 
 // The same score computed straight from the definition (value by value, in double);
 // slow, for checking the fast path.

@@ -85,22 +85,23 @@ void run_stage(Stage stage, const std::vector<GridItem>& items, std::vector<std:
     const std::vector<std::size_t> pool = narrow_by_rarity(catalog, stage_candidates(catalog, stage, cw, ch), band);
     if (pool.empty()) continue;
 
-    // Candidates in blocks, each block over every item: a block's masks stay in the
-    // cache while an item's pixels do too. Each item still sees the candidates in order.
+    // Each candidate is scored for every item at once, so that its masks are read once;
+    // each item still sees the candidates in order.
     std::vector<QuickRanking> rankings(members.size());
-    QuickMemo memo;
+    std::vector<QuickMemo> memos(members.size());
+    std::vector<double> floors(members.size());
+    std::vector<double> scores(members.size());
     for (std::size_t block = 0; block < pool.size(); block += kCandidateBlock) {
       const std::size_t block_end = std::min(pool.size(), block + kCandidateBlock);
-      // The block's data is fetched while the first item goes through it; the others find
-      // it in the cache.
+      // The block's masks are looked up together, and each candidate's data is fetched a
+      // little before its turn.
       scorer.coming(members[0], std::span<const std::size_t>(pool).subspan(block, block_end - block));
       for (std::size_t c = block; c < std::min(block_end, block + kFetchAhead); ++c) scorer.soon(members[0], pool[c]);
-      for (std::size_t m = 0; m < members.size(); ++m) {
-        for (std::size_t c = block; c < block_end; ++c) {
-          if (m == 0 && c + kFetchAhead < block_end) scorer.soon(members[0], pool[c + kFetchAhead]);
-          const double score = scorer.quick(members[m], pool[c], rankings[m].floor(), memo);
-          rankings[m].add(pool[c], score, memo);
-        }
+      for (std::size_t c = block; c < block_end; ++c) {
+        if (c + kFetchAhead < block_end) scorer.soon(members[0], pool[c + kFetchAhead]);
+        for (std::size_t m = 0; m < members.size(); ++m) floors[m] = rankings[m].floor();
+        scorer.quick_all(members, pool[c], floors, memos, scores);
+        for (std::size_t m = 0; m < members.size(); ++m) rankings[m].add(pool[c], scores[m], memos[m]);
       }
     }
 
@@ -130,6 +131,21 @@ class IconScorer final : public CandidateScorer {
   // Every score is exact: stopping a placement early costs more than it saves.
   double quick(std::size_t item, std::size_t candidate, double, QuickMemo& memo) override {
     return quick_pass(match_, squares_[item], steps_for(item, candidate), memo);
+  }
+  void quick_all(std::span<const std::size_t> items, std::size_t candidate, std::span<const double>,
+                 std::span<QuickMemo> memos, std::span<double> scores) override {
+    if (items.empty()) return;
+    batch_squares_.clear();
+    for (const std::size_t item : items) {
+      const ItemSquare& square = squares_[item];
+      if (square.ws != squares_[items[0]].ws || square.hs != squares_[items[0]].hs) {
+        // Squares of other sizes have masks of their own: one by one.
+        for (std::size_t i = 0; i < items.size(); ++i) scores[i] = quick(items[i], candidate, 0.0, memos[i]);
+        return;
+      }
+      batch_squares_.push_back(square);
+    }
+    quick_passes(match_, batch_squares_, steps_for(items[0], candidate), memos, scores);
   }
   // Finds every candidate's masks up front, where the lookups overlap instead of each
   // waiting for memory in turn.
@@ -162,6 +178,7 @@ class IconScorer final : public CandidateScorer {
   const MatchImage& match_;
   ItemCatalog& catalog_;
   std::vector<ItemSquare> squares_;
+  std::vector<ItemSquare> batch_squares_;  // kept from call to call
   std::vector<ScaleSteps> steps_;
   std::vector<std::tuple<double, double, bool>> steps_size_;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
+#include <vector>
 
 #include "detect/detect_fixtures.h"
 
@@ -62,13 +64,31 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
     const auto max_x = static_cast<std::int64_t>(match.image.width - mask.tw);
     const auto max_y = static_cast<std::int64_t>(match.image.height - mask.th);
     // Every placement near the corners (the last rows read to the buffer's end) and a few inside.
+    std::vector<Placement> placements;
+    std::vector<double> expected;
     for (const std::int64_t py : {std::int64_t{0}, std::int64_t{1}, max_y / 2, max_y - 1, max_y}) {
       for (const std::int64_t px : {std::int64_t{0}, std::int64_t{3}, max_x / 2, max_x - 1, max_x}) {
-        const double expected = placement_score_reference(match, mask, px, py);
-        EXPECT_EQ(placement_score(match, mask, px, py), expected) << icon.width << "x" << icon.height;
-        EXPECT_EQ(placement_score(unindexed, mask, px, py), expected);
-        EXPECT_EQ(placement_score(match, fitted, px, py), expected);
-        EXPECT_EQ(placement_score(unindexed, fitted, px, py), expected);
+        expected.push_back(placement_score_reference(match, mask, px, py));
+        placements.push_back(Placement{px, py});
+        EXPECT_EQ(placement_score(match, mask, px, py), expected.back()) << icon.width << "x" << icon.height;
+        EXPECT_EQ(placement_score(unindexed, mask, px, py), expected.back());
+        EXPECT_EQ(placement_score(match, fitted, px, py), expected.back());
+        EXPECT_EQ(placement_score(unindexed, fitted, px, py), expected.back());
+      }
+    }
+    // All at once, in batches that mix placements inside, at the buffer's end and outside.
+    for (const Placement outside : {Placement{-1, 0}, Placement{max_x + 1, 2}, Placement{0, max_y + 1}}) {
+      placements.insert(placements.begin() + static_cast<std::ptrdiff_t>(placements.size() / 2), outside);
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2), -1.0);
+    }
+    for (const MatchImage* image : {&match, static_cast<const MatchImage*>(&unindexed)}) {
+      for (const IconMask* form : {&mask, static_cast<const IconMask*>(&fitted)}) {
+        for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{6}, placements.size()}) {
+          std::vector<double> scores(count, 7.0);
+          placement_scores(*image, *form, std::span(placements.data(), count), scores);
+          EXPECT_EQ(scores, std::vector<double>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(count)))
+              << icon.width << "x" << icon.height << " count " << count;
+        }
       }
     }
   }
@@ -95,8 +115,13 @@ TEST(PlacementScore, LargeBrightMasksSumExactly) {
     IconMask mask = build_icon_mask(icon);
     fit_mask_to_stride(mask, std::size_t{match.image.width} * 3);
     ASSERT_GT(mask.data.weights().size() / 16, 50000u);
-    for (const std::int64_t px : {std::int64_t{0}, std::int64_t{640 - width}}) {
-      EXPECT_EQ(placement_score(match, mask, px, 20), placement_score_reference(match, mask, px, 20)) << width;
+    const std::vector<Placement> placements = {{0, 20}, {640 - width, 20}, {1, 19}};
+    std::vector<double> scores(placements.size());
+    placement_scores(match, mask, placements, scores);
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+      const double expected = placement_score_reference(match, mask, placements[i].px, placements[i].py);
+      EXPECT_EQ(placement_score(match, mask, placements[i].px, placements[i].py), expected) << width;
+      EXPECT_EQ(scores[i], expected) << width;
     }
   }
 }
