@@ -160,13 +160,43 @@ void add_hits(std::uint32_t bits, std::size_t c, const std::vector<std::uint32_t
   for (std::size_t k = 0; k < masks.size(); ++k) hits[k] += (bits & masks[k]) == masks[k];
 }
 
-// Adds the hits of `count` points, `stride` words apart, for colour c.
-void add_walk_hits(const std::uint32_t* bits, std::int64_t stride, std::int64_t count, std::size_t c,
-                   const std::vector<std::uint32_t>& masks, std::int32_t* hits) {
-  for (std::int64_t m = 0; m < count; ++m, bits += stride) {
-    if (*bits != 0) add_hits(*bits, c, masks, hits);  // most pixels: no colour match, no ridge
+// The counted columns of a row that hold any bit, split by their index modulo `apart`
+// (the index step of every walk): most columns hold nothing, and the walks, which overlap
+// one another, then visit only the others.
+class MarkedColumns {
+ public:
+  explicit MarkedColumns(std::size_t apart) : lists_(std::max<std::size_t>(apart, 1)) {}
+
+  void collect(const std::uint32_t* bits, std::size_t width) {
+    const std::size_t apart = lists_.size();
+    for (std::size_t r = 0; r < apart; ++r) {
+      std::vector<std::uint32_t>& list = lists_[r];
+      list.resize(width / apart + 1);
+      std::size_t n = 0;
+      for (std::size_t i = r; i < width; i += apart) {
+        list[n] = static_cast<std::uint32_t>(i);  // kept only where the column holds a bit
+        n += bits[i] != 0;
+      }
+      list.resize(n);
+    }
   }
-}
+
+  // Adds the hits for colour c of the points first, first + stride, ... (count of them).
+  void add_walk_hits(const std::uint32_t* bits, std::size_t first, std::int64_t stride, std::int64_t count,
+                     std::size_t c, const std::vector<std::uint32_t>& masks, std::int32_t* hits) const {
+    if (count <= 0) return;
+    const auto last = static_cast<std::size_t>(static_cast<std::int64_t>(first) + (count - 1) * stride);
+    const std::size_t lo = std::min(first, last);
+    const std::size_t hi = std::max(first, last);
+    const std::vector<std::uint32_t>& list = lists_[lo % lists_.size()];
+    for (auto it = std::lower_bound(list.begin(), list.end(), lo); it != list.end() && *it <= hi; ++it) {
+      add_hits(bits[*it], c, masks, hits);
+    }
+  }
+
+ private:
+  std::vector<std::vector<std::uint32_t>> lists_;
+};
 
 // The indices i = first, first + step, ... (count of them) of a walk of n points from
 // `start` in direction dir whose coordinate lies in [lo, hi].
@@ -418,6 +448,9 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
     return out;
   };
   std::vector<std::uint32_t> bits(width);
+  // Every walk steps by the same number of counted columns: 1 when the columns are those of
+  // one phase, else the step.
+  MarkedColumns marked(static_cast<std::size_t>(step / cs));
   const std::int64_t bpp = view.bytes_per_pixel();
   const std::int64_t row_bytes = view.width() * bpp;
 
@@ -443,13 +476,14 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
       }
     }
     const auto r = static_cast<std::size_t>(y - y_lo_);
+    marked.collect(bits.data(), width);
     for (std::size_t f = 0; f < families_.size(); ++f) {
       const Walk& w = walks[f];
       if (w.count == 0) continue;
       for (const std::size_t c : families_[f].colours) {
         if (c >= C) continue;
         std::int32_t* h = &hits_[(slot_of_[f * C + c] * rows + r) * K];
-        add_walk_hits(bits.data() + index_of(w.x), w.dx / cs, w.count, c, masks, h);
+        marked.add_walk_hits(bits.data(), index_of(w.x), w.dx / cs, w.count, c, masks, h);
       }
     }
   }
