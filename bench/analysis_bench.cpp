@@ -122,7 +122,8 @@ void BM_CompleteAnalysis(benchmark::State& state) {
   state.counters["drawn"] = static_cast<double>(s.plan.items.size());
   state.counters["found"] = static_cast<double>(warm.items.size());
   state.counters["right"] = static_cast<double>(right);
-  state.counters["fit_ms"] = (sum.quick_fit_ms + sum.refine_ms) / n;
+  state.counters["quick_fit_ms"] = sum.quick_fit_ms / n;
+  state.counters["refine_ms"] = sum.refine_ms / n;
   state.counters["grid_ms"] = sum.grid_ms / n;
   state.counters["match_ms"] = sum.match_ms / n;
   count_masks(state, source.catalog);
