@@ -130,7 +130,8 @@ double full_pass(const MatchImage& match, const ItemSquare& square, CatalogItem&
     std::size_t n = 0;
     for (std::size_t yi = 0; yi < kOffsets.size(); ++yi) {
       for (std::size_t xi = 0; xi < kOffsets.size(); ++xi) {
-        if (yi != kCentre || xi != kCentre) placements[n++] = placement_at(square, steps.icons[k], kOffsets[xi], kOffsets[yi]);
+        if (yi == kCentre && xi == kCentre) continue;
+        placements[n++] = placement_at(square, steps.icons[k], kOffsets[xi], kOffsets[yi]);
       }
     }
     placement_scores(match, *steps.icons[k].mask, std::span(placements.data(), n), std::span(scores.data(), n));

@@ -205,7 +205,8 @@ template <std::size_t N>
 void narrow_sums(const IconMask& mask, const std::uint8_t* const* origins, std::size_t first, std::size_t last,
                  const std::uint8_t* weights, std::uint64_t weight_total, std::uint64_t* sums) {
   switch (cpu_dot_product_kind()) {
-    case CpuDotProduct::avx_vnni: return narrow_sums_avx_vnni<N>(mask, origins, first, last, weights, weight_total, sums);
+    case CpuDotProduct::avx_vnni:
+      return narrow_sums_avx_vnni<N>(mask, origins, first, last, weights, weight_total, sums);
     case CpuDotProduct::avx512_vnni:
       return narrow_sums_avx512_vnni<N>(mask, origins, first, last, weights, weight_total, sums);
     case CpuDotProduct::none: break;
@@ -333,7 +334,9 @@ void batch_pixel_sums(const MatchImage& match, const IconMask& mask, const Place
     packed = origins[j] != nullptr;
   }
   if (!packed) {
-    for (std::size_t j = 0; j < count; ++j) sums[j] = pixel_sums(match, mask, placements[j].px, placements[j].py, windows[j]);
+    for (std::size_t j = 0; j < count; ++j) {
+      sums[j] = pixel_sums(match, mask, placements[j].px, placements[j].py, windows[j]);
+    }
     return;
   }
   const auto runs = mask.data.runs();

@@ -41,6 +41,7 @@ class QuickRanking {
 
 enum class Stage { same_size, one_off };
 
+// Candidates whose masks are looked up together, so that the lookups' cache misses overlap.
 constexpr std::size_t kCandidateBlock = 48;
 // How many candidates ahead of its turn a candidate's masks are fetched: far enough for
 // memory to answer, near enough that they are still in the cache when their turn comes.

@@ -86,8 +86,8 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
         for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{6}, placements.size()}) {
           std::vector<double> scores(count, 7.0);
           placement_scores(*image, *form, std::span(placements.data(), count), scores);
-          EXPECT_EQ(scores, std::vector<double>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(count)))
-              << icon.width << "x" << icon.height << " count " << count;
+          const std::vector<double> first(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(count));
+          EXPECT_EQ(scores, first) << icon.width << "x" << icon.height << " count " << count;
         }
       }
     }
