@@ -66,15 +66,11 @@ void prepare_exact_dot(IconMask& mask, const std::vector<std::uint8_t>& values,
     const double error = static_cast<double>(x) - (static_cast<double>(values[i]) - static_cast<double>(mask.mean));
     if (error != 0.0) {
       corrections.push_back(MaskCorrection{value_places[i].first, value_places[i].second,
-                                                static_cast<std::int32_t>(std::ldexp(error, shift))});
+                                           static_cast<std::int32_t>(std::ldexp(error, shift))});
     }
   }
   mask.exact_dot = true;
 }
-
-}  // namespace
-
-namespace {
 
 // Blocks start on a cache line: fetching one ahead then asks for whole lines only.
 constexpr std::align_val_t kBlockAlignment{64};
@@ -91,43 +87,34 @@ void copy_into(std::byte* block, std::uint32_t offset, std::span<const T> items)
 }  // namespace
 
 MaskData::MaskData(std::span<const MaskRun> runs, std::span<const MaskSegment> segments,
-                   std::span<const std::uint8_t> weights, std::span<const MaskCorrection> corrections)
-    : run_count_(static_cast<std::uint32_t>(runs.size())),
-      segment_count_(static_cast<std::uint32_t>(segments.size())),
-      weight_count_(static_cast<std::uint32_t>(weights.size())),
-      correction_count_(static_cast<std::uint32_t>(corrections.size())) {
+                   std::span<const std::uint8_t> weights, std::span<const MaskCorrection> corrections) {
   // Masks are built no larger than kMaxMaskPixels, whose data stays far below 4 GiB.
   const std::size_t total = runs.size_bytes() + segments.size_bytes() + segments.size() * sizeof(std::uint32_t) +
                             weights.size_bytes() + corrections.size_bytes() + 64;
   if (total >= (std::size_t{1} << 32)) throw std::length_error("icon mask too large");
-  segments_at_ = aligned_to(runs.size_bytes(), alignof(MaskSegment));
-  offsets_at_ = aligned_to(segments_at_ + segments.size_bytes(), alignof(std::uint32_t));
-  weights_at_ = aligned_to(offsets_at_ + segments.size() * sizeof(std::uint32_t), 16);
-  corrections_at_ = aligned_to(weights_at_ + weights.size_bytes(), alignof(MaskCorrection));
-  byte_count_ = aligned_to(corrections_at_ + corrections.size_bytes(), 64);
-  block_ = static_cast<std::byte*>(::operator new(byte_count_, kBlockAlignment));
-  std::memset(block_, 0, byte_count_);
+  Layout& l = layout_;
+  l.run_count = static_cast<std::uint32_t>(runs.size());
+  l.segment_count = static_cast<std::uint32_t>(segments.size());
+  l.weight_count = static_cast<std::uint32_t>(weights.size());
+  l.correction_count = static_cast<std::uint32_t>(corrections.size());
+  l.segments_at = aligned_to(runs.size_bytes(), alignof(MaskSegment));
+  l.offsets_at = aligned_to(l.segments_at + segments.size_bytes(), alignof(std::uint32_t));
+  l.weights_at = aligned_to(l.offsets_at + segments.size() * sizeof(std::uint32_t), 16);
+  l.corrections_at = aligned_to(l.weights_at + weights.size_bytes(), alignof(MaskCorrection));
+  l.byte_count = aligned_to(l.corrections_at + corrections.size_bytes(), 64);
+  for (const std::uint8_t w : weights) l.weight_total += w;
+  block_ = static_cast<std::byte*>(::operator new(l.byte_count, kBlockAlignment));
+  std::memset(block_, 0, l.byte_count);
   copy_into(block_, 0, runs);
-  copy_into(block_, segments_at_, segments);
-  copy_into(block_, weights_at_, weights);
-  copy_into(block_, corrections_at_, corrections);
-  for (const std::uint8_t w : weights) weight_total_ += w;
+  copy_into(block_, l.segments_at, segments);
+  copy_into(block_, l.weights_at, weights);
+  copy_into(block_, l.corrections_at, corrections);
 }
 
-MaskData::MaskData(const MaskData& other)
-    : weight_total_(other.weight_total_),
-      byte_count_(other.byte_count_),
-      run_count_(other.run_count_),
-      segment_count_(other.segment_count_),
-      weight_count_(other.weight_count_),
-      correction_count_(other.correction_count_),
-      segments_at_(other.segments_at_),
-      offsets_at_(other.offsets_at_),
-      weights_at_(other.weights_at_),
-      corrections_at_(other.corrections_at_) {
+MaskData::MaskData(const MaskData& other) : layout_(other.layout_) {
   if (other.block_) {
-    block_ = static_cast<std::byte*>(::operator new(byte_count_, kBlockAlignment));
-    std::memcpy(block_, other.block_, byte_count_);
+    block_ = static_cast<std::byte*>(::operator new(layout_.byte_count, kBlockAlignment));
+    std::memcpy(block_, other.block_, layout_.byte_count);
   }
 }
 
@@ -142,16 +129,7 @@ MaskData& MaskData::operator=(MaskData&& other) noexcept {
   if (this != &other) {
     release();
     block_ = std::exchange(other.block_, nullptr);
-    weight_total_ = std::exchange(other.weight_total_, 0);
-    byte_count_ = std::exchange(other.byte_count_, 0);
-    run_count_ = std::exchange(other.run_count_, 0);
-    segment_count_ = std::exchange(other.segment_count_, 0);
-    weight_count_ = std::exchange(other.weight_count_, 0);
-    correction_count_ = std::exchange(other.correction_count_, 0);
-    segments_at_ = std::exchange(other.segments_at_, 0);
-    offsets_at_ = std::exchange(other.offsets_at_, 0);
-    weights_at_ = std::exchange(other.weights_at_, 0);
-    corrections_at_ = std::exchange(other.corrections_at_, 0);
+    layout_ = std::exchange(other.layout_, Layout{});
   }
   return *this;
 }
@@ -199,7 +177,7 @@ IconMask build_icon_mask(const RgbaImage& sized_icon) {
         ++x;
       }
       runs.push_back(MaskRun{static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(u0),
-                                  static_cast<std::uint16_t>(x)});
+                             static_cast<std::uint16_t>(x)});
       first = std::min(first, u0);
       last = x;
     }

@@ -59,24 +59,42 @@ class MaskData {
   MaskData& operator=(MaskData&& other) noexcept;
   ~MaskData();
 
-  std::span<const MaskRun> runs() const { return {at<MaskRun>(0), run_count_}; }
-  std::span<const MaskSegment> segments() const { return {at<MaskSegment>(segments_at_), segment_count_}; }
-  std::span<const std::uint32_t> segment_offsets() const {
-    return {at<std::uint32_t>(offsets_at_), segment_count_};
+  std::span<const MaskRun> runs() const { return {at<MaskRun>(0), layout_.run_count}; }
+  std::span<const MaskSegment> segments() const {
+    return {at<MaskSegment>(layout_.segments_at), layout_.segment_count};
   }
-  std::span<std::uint32_t> segment_offsets() { return {at<std::uint32_t>(offsets_at_), segment_count_}; }
-  std::span<const std::uint8_t> weights() const { return {at<std::uint8_t>(weights_at_), weight_count_}; }
+  std::span<const std::uint32_t> segment_offsets() const {
+    return {at<std::uint32_t>(layout_.offsets_at), layout_.segment_count};
+  }
+  std::span<std::uint32_t> segment_offsets() {
+    return {at<std::uint32_t>(layout_.offsets_at), layout_.segment_count};
+  }
+  std::span<const std::uint8_t> weights() const { return {at<std::uint8_t>(layout_.weights_at), layout_.weight_count}; }
   std::span<const MaskCorrection> corrections() const {
-    return {at<MaskCorrection>(corrections_at_), correction_count_};
+    return {at<MaskCorrection>(layout_.corrections_at), layout_.correction_count};
   }
   // The sum of the weights.
-  std::uint64_t weight_total() const { return weight_total_; }
+  std::uint64_t weight_total() const { return layout_.weight_total; }
 
   // The whole allocation, for fetching it ahead and counting memory.
   const std::byte* bytes() const { return block_; }
-  std::size_t byte_count() const { return byte_count_; }
+  std::size_t byte_count() const { return layout_.byte_count; }
 
  private:
+  // Where each array starts in the block (bytes) and how many items it holds.
+  struct Layout {
+    std::uint64_t weight_total = 0;
+    std::uint32_t byte_count = 0;
+    std::uint32_t run_count = 0;
+    std::uint32_t segment_count = 0;
+    std::uint32_t weight_count = 0;
+    std::uint32_t correction_count = 0;
+    std::uint32_t segments_at = 0;
+    std::uint32_t offsets_at = 0;
+    std::uint32_t weights_at = 0;
+    std::uint32_t corrections_at = 0;
+  };
+
   template <typename T>
   T* at(std::size_t offset) const {
     return block_ ? reinterpret_cast<T*>(block_ + offset) : nullptr;
@@ -84,16 +102,7 @@ class MaskData {
   void release();
 
   std::byte* block_ = nullptr;
-  std::uint64_t weight_total_ = 0;
-  std::uint32_t byte_count_ = 0;
-  std::uint32_t run_count_ = 0;
-  std::uint32_t segment_count_ = 0;
-  std::uint32_t weight_count_ = 0;
-  std::uint32_t correction_count_ = 0;
-  std::uint32_t segments_at_ = 0;
-  std::uint32_t offsets_at_ = 0;
-  std::uint32_t weights_at_ = 0;
-  std::uint32_t corrections_at_ = 0;
+  Layout layout_;
 };
 
 struct IconMask {
