@@ -448,8 +448,8 @@ RowTable::RowTable(const FrameView& view, ScreenSize screen, std::vector<Family>
     return out;
   };
   std::vector<std::uint32_t> bits(width);
-  // Every walk steps by the same number of counted columns: 1 when the columns are those of
-  // one phase, else the step.
+  // Every walk steps by the same number of counted columns: 1 when each phase's columns lie
+  // side by side, else the step.
   MarkedColumns marked(static_cast<std::size_t>(step / cs));
   const std::int64_t bpp = view.bytes_per_pixel();
   const std::int64_t row_bytes = view.width() * bpp;
