@@ -133,7 +133,7 @@ class IconScorer final : public CandidateScorer {
   double quick(std::size_t item, std::size_t candidate, double, QuickMemo& memo) override {
     return quick_pass(match_, squares_[item], steps_for(item, candidate), memo);
   }
-  void quick_all(std::span<const std::size_t> items, std::size_t candidate, std::span<const double>,
+  void quick_all(std::span<const std::size_t> items, std::size_t candidate, std::span<const double> floors,
                  std::span<QuickMemo> memos, std::span<double> scores) override {
     if (items.empty()) return;
     batch_squares_.clear();
@@ -141,7 +141,7 @@ class IconScorer final : public CandidateScorer {
       const ItemSquare& square = squares_[item];
       if (square.ws != squares_[items[0]].ws || square.hs != squares_[items[0]].hs) {
         // Squares of other sizes have masks of their own: one by one.
-        for (std::size_t i = 0; i < items.size(); ++i) scores[i] = quick(items[i], candidate, 0.0, memos[i]);
+        CandidateScorer::quick_all(items, candidate, floors, memos, scores);
         return;
       }
       batch_squares_.push_back(square);
