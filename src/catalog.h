@@ -9,7 +9,7 @@
 
 #include "detect/icon_mask.h"
 #include "img/rgba_image.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

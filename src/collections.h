@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "catalog.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalog.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

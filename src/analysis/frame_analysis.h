@@ -21,7 +21,7 @@
 #include "analysis/detection.h"
 #include "overlay/input_signals.h"
 #include "overlay/shared_overlay_state.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

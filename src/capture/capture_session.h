@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "img/frame_image.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "capture/capture_session.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "img/frame_image.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

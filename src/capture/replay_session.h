@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "capture/capture_session.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

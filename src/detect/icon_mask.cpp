@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "numeric.h"
+#include "base/numeric.h"
 
 #include "img/frame_image.h"
 

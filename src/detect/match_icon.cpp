@@ -5,7 +5,7 @@
 
 #include "detect/icon_placements.h"
 #include "detect/placement_score.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise {
 namespace {

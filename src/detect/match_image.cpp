@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "img/resample.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "img/frame_view.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise::line_hits {
 

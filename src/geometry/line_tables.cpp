@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "cpu_features.h"
+#include "base/cpu_features.h"
 
 namespace pickwise::line_tables {
 

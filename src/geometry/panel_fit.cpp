@@ -8,7 +8,7 @@
 #include "geometry/line_hits.h"
 #include "geometry/line_tables.h"
 #include "img/frame_view.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise {
 

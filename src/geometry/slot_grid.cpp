@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "img/frame_view.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise {
 

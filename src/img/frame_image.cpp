@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "cpu_features.h"
+#include "base/cpu_features.h"
 #include "img/frame_view.h"
 
 #if defined(__GNUC__) && defined(__x86_64__)

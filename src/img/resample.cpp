@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "cpu_features.h"
+#include "base/cpu_features.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

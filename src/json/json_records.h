@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "json/json_tree.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise::json {
 

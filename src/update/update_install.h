@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "result.h"
+#include "base/result.h"
 #include "update/release_client.h"
 #include "update/release_signature.h"
 #include "update/update_state.h"

@@ -8,7 +8,7 @@
 #include "detect/detect_fixtures.h"
 #include "detect/match_icon.h"
 #include "detect/placement_score.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise {
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "geometry/capture_crop.h"
-#include "numeric.h"
+#include "base/numeric.h"
 #include "support/grid_painter.h"
 
 namespace pickwise {

@@ -9,7 +9,7 @@
 
 #include "geometry/panel_fit.h"
 #include "img/frame_image.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise::test {
 

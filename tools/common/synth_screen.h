@@ -10,7 +10,7 @@
 #include "catalog.h"
 #include "geometry/panel_layout.h"
 #include "img/frame_image.h"
-#include "numeric.h"
+#include "base/numeric.h"
 
 namespace pickwise {
 

@@ -10,7 +10,7 @@
 #include "catalog.h"
 #include "collections.h"
 #include "img/rgba_image.h"
-#include "result.h"
+#include "base/result.h"
 #include "vfs/vfs.h"
 
 namespace pickwise {

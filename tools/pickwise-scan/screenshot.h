@@ -6,7 +6,7 @@
 
 #include "img/frame_image.h"
 #include "img/rgba_image.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/synth_screen.h"
-#include "result.h"
+#include "base/result.h"
 
 namespace pickwise {
 
