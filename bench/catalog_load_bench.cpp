@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "img/decode.h"
 #include "img/resample.h"
 #include "vfs/vfs.h"

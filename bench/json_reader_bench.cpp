@@ -4,7 +4,7 @@
 #include <string>
 
 #include "info/info_content.h"
-#include "item_records.h"
+#include "data/item_records.h"
 #include "json/json_tree.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "detect/match_image.h"
 #include "geometry/slot_grid.h"
 #include "img/frame_image.h"

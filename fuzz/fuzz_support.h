@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "vfs/vfs.h"
 
 namespace pickwise::fuzz {

@@ -1,6 +1,6 @@
 // The player's "settings.json": whatever reads as settings is written and read back alike.
 #include "fuzz_support.h"
-#include "settings.h"
+#include "data/settings.h"
 
 using namespace pickwise;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "geometry/panel_layout.h"
 
 namespace pickwise {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "analysis/mask_preparation.h"
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "detect/match_icon.h"
 #include "detect/match_image.h"
 #include "geometry/panel_fit.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "geometry/panel_layout.h"
 #include "capture/capture_session.h"
 #include "overlay/input_signals.h"

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "detect/icon_mask.h"
 #include "detect/match_image.h"
 #include "geometry/panel_layout.h"

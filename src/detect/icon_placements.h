@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "detect/match_icon.h"
 #include "detect/match_image.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "detect/icon_mask.h"
 #include "detect/match_image.h"
 #include "geometry/slot_grid.h"

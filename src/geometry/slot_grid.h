@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "geometry/panel_fit.h"
 #include "img/frame_image.h"
 

@@ -8,7 +8,7 @@
 #include "menu/menu_text_win.h"
 #include "info/info_overlay_win.h"
 #include "overlay/overlay_state.h"
-#include "ui/hotkey_label.h"
+#include "data/hotkey_label.h"
 
 namespace pickwise {
 

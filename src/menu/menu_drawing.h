@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collections.h"
+#include "data/collections.h"
 #include "menu/menu_icon_cache.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collections.h"
+#include "data/collections.h"
 #include "img/resample.h"
 #include "img/rgba_image.h"
 #include "overlay/overlay_pixels.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collections.h"
+#include "data/collections.h"
 #include "menu/menu_layout.h"
 #include "overlay/shared_overlay_state.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collections.h"
+#include "data/collections.h"
 #include "img/frame_image.h"
 
 namespace pickwise {

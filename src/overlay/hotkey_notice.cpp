@@ -1,7 +1,7 @@
 #include "overlay/hotkey_notice.h"
 
 #include "ui/hotkey_dialog_layout.h"
-#include "ui/hotkey_label.h"
+#include "data/hotkey_label.h"
 
 namespace pickwise {
 

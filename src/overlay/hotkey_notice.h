@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "settings.h"
+#include "data/settings.h"
 
 namespace pickwise {
 

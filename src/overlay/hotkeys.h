@@ -2,7 +2,7 @@
 // The four global hotkeys of the overlay window (Windows only).
 #include "overlay/hotkey_notice.h"
 #include "overlay/win_handles.h"
-#include "settings.h"
+#include "data/settings.h"
 
 namespace pickwise {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "collections.h"
+#include "data/collections.h"
 #include "info/info_content.h"
 #include "menu/menu_icon_cache.h"
 #include "menu/menu_layout.h"
@@ -21,7 +21,7 @@
 #include "overlay/tray.h"
 #include "overlay/tray_menu.h"
 #include "overlay/win_handles.h"
-#include "settings.h"
+#include "data/settings.h"
 #include "ui/hotkey_dialog.h"
 #include "update/update_state.h"
 

@@ -6,7 +6,7 @@
 #include "overlay/gdi_text.h"
 #include "overlay/overlay_picture.h"
 #include "overlay/overlay_state.h"
-#include "ui/hotkey_label.h"
+#include "data/hotkey_label.h"
 #include "vfs/vfs.h"
 
 namespace pickwise {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <optional>
 
-#include "settings.h"
+#include "data/settings.h"
 
 namespace pickwise {
 

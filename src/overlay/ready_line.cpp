@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui/hotkey_label.h"
+#include "data/hotkey_label.h"
 
 namespace pickwise {
 

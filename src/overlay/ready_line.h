@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "settings.h"
+#include "data/settings.h"
 
 namespace pickwise {
 

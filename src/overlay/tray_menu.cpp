@@ -1,6 +1,6 @@
 #include "overlay/tray_menu.h"
 
-#include "ui/hotkey_label.h"
+#include "data/hotkey_label.h"
 
 namespace pickwise {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings.h"
+#include "data/settings.h"
 
 namespace pickwise {
 

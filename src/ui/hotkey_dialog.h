@@ -6,7 +6,7 @@
 
 #include "overlay/pending_hotkeys.h"
 #include "overlay/win_handles.h"
-#include "settings.h"
+#include "data/settings.h"
 
 namespace pickwise {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "img/frame_image.h"
-#include "settings.h"
+#include "data/settings.h"
 
 namespace pickwise {
 

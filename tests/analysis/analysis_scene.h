@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "geometry/capture_crop.h"
 #include "geometry/panel_fit.h"
 #include "geometry/panel_layout.h"

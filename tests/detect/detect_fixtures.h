@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "detect/match_image.h"
 #include "img/rgba_image.h"
 

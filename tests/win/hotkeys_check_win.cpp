@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "overlay/hotkeys.h"
-#include "ui/hotkey_label.h"
+#include "data/hotkey_label.h"
 
 namespace pickwise {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "collections.h"
+#include "data/collections.h"
 #include "img/rgba_image.h"
 #include "menu/menu_icon_cache.h"
 #include "menu/menu_layout.h"

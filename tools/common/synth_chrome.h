@@ -1,7 +1,7 @@
 #pragma once
 // The flat colours of the game's panel chrome. The detector compares pixels with some
 // of them exactly, so they are never touched by noise or brightness.
-#include "catalog.h"
+#include "data/catalog.h"
 #include "img/frame_image.h"
 
 namespace pickwise::chrome {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "geometry/panel_layout.h"
 #include "img/frame_image.h"
 #include "base/numeric.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "img/rgba_image.h"
 #include "base/result.h"
 #include "vfs/vfs.h"

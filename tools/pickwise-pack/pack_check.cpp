@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <map>
 
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "common/png_write.h"
 #include "info/info_content.h"
-#include "settings.h"
-#include "ui/hotkey_label.h"
+#include "data/settings.h"
+#include "data/hotkey_label.h"
 
 namespace pickwise {
 

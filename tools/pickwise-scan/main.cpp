@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "annotate.h"
-#include "catalog.h"
-#include "collections.h"
+#include "data/catalog.h"
+#include "data/collections.h"
 #include "common/png_write.h"
 #include "common/tool_main.h"
 #include "analysis/frame_analysis.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "analysis/frame_analysis.h"
 
 namespace pickwise {

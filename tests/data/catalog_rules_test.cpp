@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "catalog.h"
+#include "data/catalog.h"
 
 namespace pickwise {
 namespace {

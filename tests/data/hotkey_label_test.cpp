@@ -1,4 +1,4 @@
-#include "ui/hotkey_label.h"
+#include "data/hotkey_label.h"
 
 #include <gtest/gtest.h>
 

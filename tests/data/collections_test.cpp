@@ -1,4 +1,4 @@
-#include "collections.h"
+#include "data/collections.h"
 
 #include <gtest/gtest.h>
 
