@@ -15,7 +15,7 @@
 #include "common/info_scene.h"
 #include "info/info_drawing.h"
 #include "info/info_overlay_win.h"
-#include "overlay/overlay_state.h"
+#include "app/overlay_state.h"
 #include "text/wide_text.h"
 #include "vfs/vfs.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "menu/collections_menu.h"
-#include "overlay/overlay_state.h"
+#include "app/overlay_state.h"
 #include "vfs/vfs.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cwchar>
 #include <memory>
 
-#include "overlay/overlay_state.h"
+#include "app/overlay_state.h"
 #include "text/wide_text.h"
 
 int main() {

@@ -32,13 +32,13 @@ add_custom_command(
   VERBATIM)
 add_custom_target(pickwise_pack DEPENDS ${PICKWISE_PACK})
 
-set(PICKWISE_MANIFEST ${CMAKE_SOURCE_DIR}/src/resources/pickwise.manifest)
-configure_file(${CMAKE_SOURCE_DIR}/src/resources/pickwise.rc.in ${CMAKE_BINARY_DIR}/pickwise.rc @ONLY)
+set(PICKWISE_MANIFEST ${CMAKE_SOURCE_DIR}/src/app/resources/pickwise.manifest)
+configure_file(${CMAKE_SOURCE_DIR}/src/app/resources/pickwise.rc.in ${CMAKE_BINARY_DIR}/pickwise.rc @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/pickwise.rc PROPERTIES
   OBJECT_DEPENDS "${PICKWISE_PACK};${PICKWISE_MANIFEST}")
 
 # GUI subsystem: no console opens.
-add_executable(Pickwise WIN32 ${CMAKE_SOURCE_DIR}/src/main_win.cpp ${CMAKE_BINARY_DIR}/pickwise.rc)
+add_executable(Pickwise WIN32 ${CMAKE_SOURCE_DIR}/src/app/main_win.cpp ${CMAKE_BINARY_DIR}/pickwise.rc)
 target_include_directories(Pickwise PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(Pickwise PRIVATE pickwise_win)
 add_dependencies(Pickwise pickwise_pack)

@@ -3,8 +3,8 @@
 
 #include "info/info_overlay_win.h"
 #include "menu/collections_menu.h"
-#include "overlay/overlay_state.h"
-#include "startup_platform_win.h"
+#include "app/overlay_state.h"
+#include "app/startup_platform_win.h"
 
 namespace pickwise {
 namespace {

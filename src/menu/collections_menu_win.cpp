@@ -7,7 +7,7 @@
 #include "menu/menu_input.h"
 #include "menu/menu_text_win.h"
 #include "info/info_overlay_win.h"
-#include "overlay/overlay_state.h"
+#include "app/overlay_state.h"
 #include "data/hotkey_label.h"
 
 namespace pickwise {

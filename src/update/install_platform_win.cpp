@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "startup_platform_win.h"
+#include "app/startup_platform_win.h"
 #include "text/wide_text.h"
 #include "update/install_platform_win.h"
 

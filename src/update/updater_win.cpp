@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "startup_platform_win.h"
+#include "app/startup_platform_win.h"
 #include "update/install_platform_win.h"
 #include "update/release_endpoint.h"
 #include "update/release_settings.h"

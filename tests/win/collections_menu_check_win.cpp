@@ -9,7 +9,7 @@
 #include "info/info_overlay_win.h"
 #include "menu/collections_menu.h"
 #include "overlay/overlay_messages.h"
-#include "overlay/overlay_state.h"
+#include "app/overlay_state.h"
 #include "support/scratch_folder.h"
 
 namespace pickwise {

@@ -12,7 +12,7 @@
 #include "overlay/gdi_text.h"
 #include "overlay/input_hooks.h"
 #include "overlay/overlay_messages.h"
-#include "overlay/overlay_state.h"
+#include "app/overlay_state.h"
 #include "overlay/status_line.h"
 #include "overlay/tray_menu.h"
 #include "ui/hotkey_dialog.h"

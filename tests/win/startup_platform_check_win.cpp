@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "startup_platform_win.h"
+#include "app/startup_platform_win.h"
 
 namespace pickwise {
 namespace {

@@ -52,8 +52,8 @@
 #include "common/png_write.h"
 #include "overlay/gdi_text.h"
 #include "overlay/overlay_picture.h"
-#include "overlay/overlay_state.h"
-#include "pack_resource.h"
+#include "app/overlay_state.h"
+#include "app/pack_resource.h"
 #include "text/wide_text.h"
 
 namespace {

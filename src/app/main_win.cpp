@@ -1,7 +1,7 @@
 // Pickwise.exe: start-up with the carried pack, then the overlay until the user quits.
 #include <windows.h>
 
-#include "overlay/run_overlay.h"
+#include "app/run_overlay.h"
 #include "startup.h"
 #include "startup_platform_win.h"
 

@@ -4,7 +4,7 @@
 #include "info/info_overlay_win.h"
 #include "overlay/hotkeys.h"
 #include "overlay/overlay_messages.h"
-#include "overlay/overlay_state.h"
+#include "app/overlay_state.h"
 #include "overlay/tray.h"
 #include "startup_platform_win.h"
 #include "update/updater_win.h"
