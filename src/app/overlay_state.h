@@ -20,7 +20,7 @@
 #include "overlay/shared_overlay_state.h"
 #include "overlay/tray.h"
 #include "overlay/tray_menu.h"
-#include "overlay/win_handles.h"
+#include "draw/win_handles.h"
 #include "data/settings.h"
 #include "ui/hotkey_dialog.h"
 #include "update/update_state.h"

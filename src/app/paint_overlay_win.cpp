@@ -3,7 +3,7 @@
 #include "menu/collections_menu.h"
 #include "info/info_drawing.h"
 #include "info/info_overlay_win.h"
-#include "overlay/gdi_text.h"
+#include "draw/gdi_text.h"
 #include "overlay/overlay_picture.h"
 #include "app/overlay_state.h"
 #include "data/hotkey_label.h"

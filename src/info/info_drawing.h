@@ -12,8 +12,8 @@
 #include "img/frame_image.h"
 #include "info/info_icons.h"
 #include "info/info_panel.h"
-#include "overlay/overlay_pixels.h"
-#include "overlay/status_badge.h"
+#include "draw/overlay_pixels.h"
+#include "draw/status_badge.h"
 
 namespace pickwise {
 

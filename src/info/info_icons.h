@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "img/resample.h"
-#include "overlay/overlay_pixels.h"
+#include "draw/overlay_pixels.h"
 
 namespace pickwise {
 

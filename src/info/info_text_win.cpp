@@ -4,7 +4,7 @@
 
 #include "info/info_drawing.h"
 #include "info/info_overlay_win.h"
-#include "overlay/gdi_text.h"
+#include "draw/gdi_text.h"
 #include "app/overlay_state.h"
 #include "text/wide_text.h"
 

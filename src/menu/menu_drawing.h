@@ -10,7 +10,7 @@
 #include "menu/menu_icon_cache.h"
 #include "menu/menu_layout.h"
 #include "menu/menu_text.h"
-#include "overlay/overlay_pixels.h"
+#include "draw/overlay_pixels.h"
 
 namespace pickwise {
 

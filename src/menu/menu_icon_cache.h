@@ -9,7 +9,7 @@
 #include "data/collections.h"
 #include "img/resample.h"
 #include "img/rgba_image.h"
-#include "overlay/overlay_pixels.h"
+#include "draw/overlay_pixels.h"
 
 namespace pickwise {
 

@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "menu/menu_text_win.h"
-#include "overlay/gdi_text.h"
+#include "draw/gdi_text.h"
 
 namespace pickwise {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "menu/menu_text.h"
-#include "overlay/win_handles.h"
+#include "draw/win_handles.h"
 
 namespace pickwise {
 

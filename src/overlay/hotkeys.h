@@ -1,7 +1,7 @@
 #pragma once
 // The four global hotkeys of the overlay window (Windows only).
 #include "overlay/hotkey_notice.h"
-#include "overlay/win_handles.h"
+#include "draw/win_handles.h"
 #include "data/settings.h"
 
 namespace pickwise {

@@ -5,7 +5,7 @@
 
 #include "overlay/input_signals.h"
 #include "overlay/process_clock.h"
-#include "overlay/win_handles.h"
+#include "draw/win_handles.h"
 
 namespace pickwise {
 

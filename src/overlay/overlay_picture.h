@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "overlay/overlay_pixels.h"
+#include "draw/overlay_pixels.h"
 #include "overlay/shared_overlay_state.h"
-#include "overlay/status_badge.h"
+#include "draw/status_badge.h"
 
 namespace pickwise {
 

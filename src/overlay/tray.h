@@ -6,7 +6,7 @@
 
 #include "overlay/hotkey_notice.h"
 #include "overlay/tray_menu.h"
-#include "overlay/win_handles.h"
+#include "draw/win_handles.h"
 
 namespace pickwise {
 

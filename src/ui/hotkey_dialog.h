@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "overlay/pending_hotkeys.h"
-#include "overlay/win_handles.h"
+#include "draw/win_handles.h"
 #include "data/settings.h"
 
 namespace pickwise {

@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "info/info_overlay_win.h"
-#include "overlay/gdi_text.h"
+#include "draw/gdi_text.h"
 #include "overlay/input_hooks.h"
 #include "overlay/overlay_messages.h"
 #include "app/overlay_state.h"

@@ -1,6 +1,6 @@
 #include "annotate.h"
 
-#include "overlay/overlay_pixels.h"
+#include "draw/overlay_pixels.h"
 
 namespace pickwise {
 

@@ -27,7 +27,7 @@
 #include "common/shot_check.h"
 #include "img/decode.h"
 #include "overlay/overlay_picture.h"
-#include "overlay/overlay_pixels.h"
+#include "draw/overlay_pixels.h"
 #include "vfs/vfs.h"
 
 namespace {

@@ -50,7 +50,7 @@
 #include <vector>
 
 #include "common/png_write.h"
-#include "overlay/gdi_text.h"
+#include "draw/gdi_text.h"
 #include "overlay/overlay_picture.h"
 #include "app/overlay_state.h"
 #include "app/pack_resource.h"

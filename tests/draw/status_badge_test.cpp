@@ -1,4 +1,4 @@
-#include "overlay/status_badge.h"
+#include "draw/status_badge.h"
 
 #include <gtest/gtest.h>
 

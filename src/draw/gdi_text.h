@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "img/frame_image.h"
-#include "overlay/status_badge.h"
-#include "overlay/win_handles.h"
+#include "draw/status_badge.h"
+#include "draw/win_handles.h"
 
 namespace pickwise {
 

@@ -1,4 +1,4 @@
-#include "overlay/overlay_pixels.h"
+#include "draw/overlay_pixels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "overlay/gdi_text.h"
+#include "draw/gdi_text.h"
 #include "text/wide_text.h"
 
 namespace pickwise {
