@@ -19,8 +19,8 @@
 #include "geometry/slot_grid.h"
 #include "img/frame_image.h"
 #include "analysis/detection.h"
-#include "overlay/input_signals.h"
-#include "overlay/shared_overlay_state.h"
+#include "analysis/input_signals.h"
+#include "analysis/shared_overlay_state.h"
 #include "base/result.h"
 
 namespace pickwise {

@@ -10,8 +10,8 @@
 #include "data/collections.h"
 #include "geometry/panel_layout.h"
 #include "capture/capture_session.h"
-#include "overlay/input_signals.h"
-#include "overlay/shared_overlay_state.h"
+#include "analysis/input_signals.h"
+#include "analysis/shared_overlay_state.h"
 
 namespace pickwise {
 

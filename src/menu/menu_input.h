@@ -8,7 +8,7 @@
 
 #include "data/collections.h"
 #include "menu/menu_layout.h"
-#include "overlay/shared_overlay_state.h"
+#include "analysis/shared_overlay_state.h"
 
 namespace pickwise {
 

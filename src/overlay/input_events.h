@@ -3,7 +3,7 @@
 // looks around); a move with a button held is a drag and does.
 #include <cstdint>
 
-#include "overlay/input_signals.h"
+#include "analysis/input_signals.h"
 
 namespace pickwise {
 

@@ -3,7 +3,7 @@
 // time, forces the next analysis and, when frames are shown, tells the overlay once.
 #include <memory>
 
-#include "overlay/input_signals.h"
+#include "analysis/input_signals.h"
 #include "overlay/process_clock.h"
 #include "draw/win_handles.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "draw/overlay_pixels.h"
-#include "overlay/shared_overlay_state.h"
+#include "analysis/shared_overlay_state.h"
 #include "draw/status_badge.h"
 
 namespace pickwise {

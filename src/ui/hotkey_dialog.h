@@ -4,7 +4,7 @@
 // and WM_APP_HOTKEYS; the overlay registers them and writes the settings file.
 #include <memory>
 
-#include "overlay/pending_hotkeys.h"
+#include "ui/pending_hotkeys.h"
 #include "draw/win_handles.h"
 #include "data/settings.h"
 
