@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "info/unicode_case.h"
+#include "text/unicode_case.h"
 #include "text/utf8.h"
 #include "vfs/vfs.h"
 

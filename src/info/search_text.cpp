@@ -1,6 +1,6 @@
 #include "info/search_text.h"
 
-#include "info/unicode_case.h"
+#include "text/unicode_case.h"
 #include "text/utf8.h"
 
 namespace pickwise {

@@ -1,4 +1,4 @@
-#include "common/unicode_case_source.h"
+#include "pickwise-casegen/unicode_case_source.h"
 
 #include <gtest/gtest.h>
 

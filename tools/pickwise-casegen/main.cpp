@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "common/unicode_case_source.h"
+#include "pickwise-casegen/unicode_case_source.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "info/unicode_case.h"
+#include "text/unicode_case.h"
 
 #include <algorithm>
 
-#include "info/unicode_case_table.h"
+#include "text/unicode_case_table.h"
 #include "text/utf8.h"
 
 namespace pickwise {

@@ -26,7 +26,7 @@ Result<CaseMaps> read_case_maps(std::string_view unicode_data, std::string_view 
 // when that line does not have it.
 std::string special_casing_version(std::string_view special_casing);
 
-// The C++ source of the tables (src/info/unicode_case_table.cpp).
+// The C++ source of the tables (src/text/unicode_case_table.cpp).
 std::string case_table_source(const CaseMaps& maps, std::string_view unicode_version);
 
 }  // namespace pickwise::casegen

@@ -1,10 +1,10 @@
-#include "info/unicode_case.h"
+#include "text/unicode_case.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "info/unicode_case_table.h"
+#include "text/unicode_case_table.h"
 
 namespace pickwise {
 namespace {
