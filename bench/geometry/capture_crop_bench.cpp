@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "capture/frame_crop.h"
-#include "fastest.h"
+#include "support/fastest.h"
 #include "geometry/capture_crop.h"
 
 namespace pickwise {

@@ -8,7 +8,7 @@
 #include "detect/match_icon.h"
 #include "detect/placement_score.h"
 #include "img/frame_image.h"
-#include "synthetic_scene.h"
+#include "support/synthetic_scene.h"
 
 namespace pickwise {
 namespace {

@@ -26,7 +26,7 @@
 #include "common/synth_plan.h"
 #include "common/synth_render.h"
 #include "common/synth_source.h"
-#include "fastest.h"
+#include "support/fastest.h"
 
 namespace pickwise {
 namespace {

@@ -19,8 +19,8 @@
 #include "img/decode.h"
 #include "img/resample.h"
 #include "vfs/vfs.h"
-#include "fastest.h"
-#include "process_cpu.h"
+#include "support/fastest.h"
+#include "support/process_cpu.h"
 
 namespace {
 

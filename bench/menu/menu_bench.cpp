@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "menu/menu_drawing.h"
-#include "process_cpu.h"
+#include "support/process_cpu.h"
 #include "vfs/vfs.h"
 
 namespace {
