@@ -97,9 +97,9 @@ int main() {
 
   const std::vector<double> closed = time_paints(paints, [&] { paint_overlay(overlay); });
   const auto open_start = Clock::now();
-  toggle_collections_menu(overlay);  // opening paints once
+  toggle_collections_menu(overlay.menu, menu_host(overlay));  // opening paints once
   const double first_ms = ms_since(open_start);
-  overlay.hovered_row = 0;
+  overlay.menu.hovered_row = 0;
   const std::vector<double> warm = time_paints(paints, [&] { paint_overlay(overlay); });
   std::printf("screen %dx%d, %zu collections, %zu icons\n", width, height, overlay.collections.size(),
               overlay.menu_icons.size());

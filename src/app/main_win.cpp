@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "app/run_overlay.h"
-#include "startup.h"
-#include "startup_platform_win.h"
+#include "app/startup.h"
+#include "app/startup_platform_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   pickwise::WinStartupPlatform platform;

@@ -4,16 +4,16 @@
 #include <chrono>
 #include <thread>
 
+#include "analysis/frame_handler.h"
+#include "app/overlay_state.h"
+#include "app/run_overlay.h"
+#include "app/startup_platform_win.h"
 #include "capture/capture_session.h"
 #include "overlay/hotkeys.h"
 #include "overlay/input_hooks.h"
-#include "analysis/frame_handler.h"
 #include "overlay/overlay_messages.h"
-#include "app/overlay_state.h"
 #include "overlay/ready_line.h"
-#include "app/run_overlay.h"
 #include "overlay/tray.h"
-#include "startup_platform_win.h"
 #include "text/wide_text.h"
 #include "update/executable_paths.h"
 #include "update/updater_win.h"
@@ -110,6 +110,7 @@ std::optional<std::string> run_overlay(StartupHandover handover) {
   overlay.updates = std::make_shared<SharedUpdateState>();
   overlay.pending_hotkeys = std::make_shared<PendingHotkeys>();
   overlay.hotkey_dialog.pending = overlay.pending_hotkeys;
+  overlay.hotkey_dialog.saved_message = WM_APP_HOTKEYS;
   const DetachWindowState detach{overlay};
 
   // 6 to 11: the window over the primary screen and its bitmap.

@@ -8,39 +8,29 @@
 #include <string>
 #include <vector>
 
-#include "data/collections.h"
-#include "info/info_content.h"
-#include "menu/menu_icon_cache.h"
-#include "menu/menu_layout.h"
-#include "info/info_icons.h"
-#include "info/info_panel.h"
 #include "analysis/input_signals.h"
-#include "ui/pending_hotkeys.h"
-#include "overlay/process_clock.h"
 #include "analysis/shared_overlay_state.h"
+#include "data/collections.h"
+#include "data/settings.h"
+#include "draw/overlay_bitmap.h"
+#include "draw/win_handles.h"
+#include "info/info_content.h"
+#include "info/info_icons.h"
+#include "info/info_overlay_win.h"
+#include "info/info_panel.h"
+#include "menu/collections_menu.h"
+#include "menu/menu_icon_cache.h"
+#include "overlay/process_clock.h"
 #include "overlay/tray.h"
 #include "overlay/tray_menu.h"
-#include "draw/win_handles.h"
-#include "data/settings.h"
 #include "ui/hotkey_dialog.h"
+#include "ui/pending_hotkeys.h"
 #include "update/update_state.h"
 
 namespace pickwise {
 
-// The screen-sized 32-bit top-down DIB section, selected into a memory DC for the whole
-// run. Words read 0xAARRGGBB, premultiplied.
-struct OverlayBitmap {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  std::uint32_t* pixels = nullptr;
-  HDC__* dc = nullptr;
-  HBITMAP__* dib = nullptr;
-};
-
 struct OverlayState {
-  std::optional<std::size_t> hovered_row;  // collections-menu row under the mouse
-  bool info_panel_open = false;
-  std::optional<CollectionsMenuLayout> menu_layout;  // present exactly while the menu is open
+  CollectionsMenuState menu;
   std::filesystem::path data_dir;
   std::vector<std::string> saved_filter;
   Hotkeys hotkeys;
@@ -64,7 +54,7 @@ struct OverlayState {
   std::shared_ptr<PendingHotkeys> pending_hotkeys;
   TrayVersionShown tray_version;
 
-  bool menu_open() const { return menu_layout.has_value(); }
+  bool menu_open() const { return menu.open(); }
 };
 
 // Redraws the whole overlay image and presents it with UpdateLayeredWindow.
@@ -79,6 +69,11 @@ std::optional<OverlayBitmap> create_overlay_bitmap(std::int32_t width, std::int3
 // The overlay lets the mouse and the keyboard through to the game, or (while the collections
 // menu or the information panel is open) takes them itself.
 void let_input_through(HWND__* window, bool through);
+
+// The collections menu and the information panel wired to the program: each closes the
+// other as it opens, and both take and give back input the same way.
+MenuHost menu_host(OverlayState& overlay);
+InfoPanelHost info_panel_host(OverlayState& overlay);
 
 // Flips frames hidden and repaints.
 void toggle_frames(OverlayState& overlay);

@@ -1,14 +1,12 @@
 #include <windows.h>
 
-#include "menu/collections_menu.h"
-#include "info/info_overlay_win.h"
+#include "app/overlay_state.h"
 #include "overlay/hotkeys.h"
 #include "overlay/overlay_messages.h"
-#include "app/overlay_state.h"
 #include "overlay/tray.h"
-#include "startup_platform_win.h"
-#include "update/updater_win.h"
+#include "process/process_win.h"
 #include "ui/hotkey_dialog.h"
+#include "update/updater_win.h"
 
 namespace pickwise {
 
@@ -32,11 +30,11 @@ void quit() { PostQuitMessage(0); }
 
 void run_tray_command(OverlayState& overlay, std::uint32_t id) {
   switch (id) {
-    case kCommandCollections: toggle_collections_menu(overlay); break;
+    case kCommandCollections: toggle_collections_menu(overlay.menu, menu_host(overlay)); break;
     case kCommandToggleFrames: toggle_frames(overlay); break;
     case kCommandHotkeySettings: open_hotkey_dialog(overlay.hotkey_dialog, overlay.window, overlay.hotkeys); break;
     case kCommandQuit: quit(); break;
-    case kCommandInfoPanel: toggle_info_panel(overlay); break;
+    case kCommandInfoPanel: toggle_info_panel(overlay.info_panel, info_panel_host(overlay)); break;
     case kCommandInstallUpdate: start_update_install(overlay); break;
     default: break;
   }
@@ -45,9 +43,9 @@ void run_tray_command(OverlayState& overlay, std::uint32_t id) {
 void run_hotkey(OverlayState& overlay, WPARAM id) {
   switch (id) {
     case kHotkeyQuit: quit(); break;
-    case kHotkeyPick: toggle_collections_menu(overlay); break;
+    case kHotkeyPick: toggle_collections_menu(overlay.menu, menu_host(overlay)); break;
     case kHotkeyToggle: toggle_frames(overlay); break;
-    case kHotkeyGuide: toggle_info_panel(overlay); break;
+    case kHotkeyGuide: toggle_info_panel(overlay.info_panel, info_panel_host(overlay)); break;
     default: break;
   }
 }
@@ -110,19 +108,19 @@ LRESULT CALLBACK overlay_window_proc(HWND window, UINT message, WPARAM wparam, L
     return 0;
   }
 
-  if (handle_info_panel_message(*overlay, message, wparam, lparam)) return 0;
+  if (handle_info_panel_message(overlay->info_panel, info_panel_host(*overlay), message, wparam, lparam)) return 0;
   switch (message) {
     case WM_KEYDOWN:
-      if (!overlay->info_panel_open && wparam == VK_ESCAPE && overlay->menu_open()) {
-        toggle_collections_menu(*overlay);
+      if (!overlay->info_panel.open && wparam == VK_ESCAPE && overlay->menu_open()) {
+        toggle_collections_menu(overlay->menu, menu_host(*overlay));
         return 0;
       }
       break;
     case WM_LBUTTONDOWN:
-      if (!overlay->info_panel_open && overlay->menu_open()) collections_menu_left_button_down(*overlay, lparam);
+      if (!overlay->info_panel.open && overlay->menu_open()) collections_menu_left_button_down(overlay->menu, menu_host(*overlay), lparam);
       return 0;
     case WM_MOUSEMOVE:
-      if (overlay->menu_open()) collections_menu_mouse_move(*overlay, lparam);
+      if (overlay->menu_open()) collections_menu_mouse_move(overlay->menu, menu_host(*overlay), lparam);
       return 0;
     case WM_COMMAND: {
       const std::uint32_t id = LOWORD(wparam);
@@ -156,7 +154,7 @@ LRESULT CALLBACK overlay_window_proc(HWND window, UINT message, WPARAM wparam, L
         return 0;
       }
       if (mouse == WM_LBUTTONDBLCLK) {
-        toggle_collections_menu(*overlay);
+        toggle_collections_menu(overlay->menu, menu_host(*overlay));
         return 0;
       }
       break;

@@ -1,12 +1,10 @@
 #include <windows.h>
 
-#include "menu/collections_menu.h"
-#include "info/info_drawing.h"
-#include "info/info_overlay_win.h"
-#include "draw/gdi_text.h"
-#include "overlay/overlay_picture.h"
 #include "app/overlay_state.h"
 #include "data/hotkey_label.h"
+#include "draw/gdi_text.h"
+#include "info/info_drawing.h"
+#include "overlay/overlay_picture.h"
 #include "vfs/vfs.h"
 
 namespace pickwise {
@@ -52,7 +50,7 @@ void paint_overlay(OverlayState& overlay) {
   // The updater's lock is taken before, never under, the shared-state lock.
   const std::optional<std::string> update_status = update_status_text(*overlay.updates);
   const std::string line = paint_frames_and_status(
-      pixels, *overlay.shared, PaintModes{overlay.menu_open(), overlay.info_panel_open}, update_status);
+      pixels, *overlay.shared, PaintModes{overlay.menu_open(), overlay.info_panel.open}, update_status);
 
   TextBox badge;
   {
@@ -61,14 +59,14 @@ void paint_overlay(OverlayState& overlay) {
   }
   make_opaque(pixels, badge);
 
-  if (overlay.info_panel_open && overlay.info) {
+  if (overlay.info_panel.open && overlay.info) {
     const Hotkey& guide = overlay.hotkeys.guide;
     paint_info_panel(bitmap, overlay.info_panel,
                      InfoPaintInputs{*overlay.info, overlay.info_index, overlay.info_icons, installed_vfs(),
                                      info_hint(update_status, hotkey_label(guide.mods, guide.vk))});
   }
 
-  draw_collections_menu(overlay, bitmap);
+  draw_collections_menu(overlay.menu, menu_host(overlay), bitmap);
 
   present_overlay(overlay.window, bitmap);
 }

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "startup.h"
+#include "app/startup.h"
 
 namespace pickwise {
 

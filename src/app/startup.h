@@ -13,16 +13,11 @@
 #include "data/catalog.h"
 #include "data/collections.h"
 #include "geometry/panel_layout.h"
+#include "process/env_var.h"
 
 namespace pickwise {
 
 class Vfs;
-
-struct EnvVar {
-  bool present = false;        // set, even to the empty string
-  bool valid_unicode = true;   // the value converts to Unicode without loss
-  std::filesystem::path value;
-};
 
 enum class MutexAttempt { acquired, already_running, failed };
 enum class MessageBoxKind { information, error };

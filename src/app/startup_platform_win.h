@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "startup.h"
+#include "app/startup.h"
+#include "process/process_win.h"
 
 namespace pickwise {
 
@@ -24,12 +25,5 @@ class WinStartupPlatform final : public StartupPlatform {
 
 // The data pack carried by the executable (its RCDATA resource); empty when absent.
 std::span<const std::uint8_t> carried_pack();
-
-// Writes bytes to the process's standard output or error handle, when it has one.
-void write_std_output(std::string_view text);
-void write_std_error(std::string_view text);
-
-// Whether an environment variable is set, an empty value included.
-bool env_present(std::string_view name);
 
 }  // namespace pickwise

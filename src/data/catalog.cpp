@@ -1,4 +1,4 @@
-#include "catalog.h"
+#include "data/catalog.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include "img/decode.h"
 #include "img/parallel_decode.h"
 #include "img/resample.h"
-#include "item_records.h"
+#include "data/item_records.h"
 #include "text/utf8.h"
 #include "vfs/vfs.h"
 

@@ -1,4 +1,4 @@
-#include "catalog.h"
+#include "data/catalog.h"
 
 #include <cmath>
 #include <iterator>

@@ -1,11 +1,11 @@
-#include "collections.h"
+#include "data/collections.h"
 
 #include <algorithm>
 #include <new>
 #include <optional>
 #include <unordered_map>
 
-#include "data_root.h"
+#include "data/data_root.h"
 #include "json/json_records.h"
 #include "text/text_file.h"
 #include "text/utf8.h"

@@ -1,4 +1,4 @@
-#include "item_records.h"
+#include "data/item_records.h"
 
 #include "json/json_records.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog.h"
+#include "data/catalog.h"
 #include "base/result.h"
 
 namespace pickwise {

@@ -1,10 +1,10 @@
-#include "settings.h"
+#include "data/settings.h"
 
 #include <fstream>
 #include <new>
 #include <nlohmann/json.hpp>
 
-#include "data_root.h"
+#include "data/data_root.h"
 #include "json/json_records.h"
 #include "text/text_file.h"
 

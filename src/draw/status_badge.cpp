@@ -1,7 +1,5 @@
 #include "draw/status_badge.h"
 
-#include "overlay/status_line.h"
-
 namespace pickwise {
 
 TextBox badge_box(std::int32_t screen_width, TextSize text) {

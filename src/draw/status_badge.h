@@ -33,6 +33,9 @@ class BadgeText {
   virtual void draw_line(std::string_view text, const TextBox& box, std::uint32_t rgb) = 0;
 };
 
+// The status line's leading dot, drawn again in green over the white text.
+inline constexpr const char* kStatusDot = "●";
+
 inline constexpr std::uint32_t kBadgeBackground = 0x202020;
 inline constexpr std::uint32_t kBadgeTextColour = 0xFFFFFF;
 inline constexpr std::uint32_t kBadgeDotColour = 0x39FF14;

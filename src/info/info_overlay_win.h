@@ -2,25 +2,40 @@
 // The information panel on the overlay window (Windows only): opening and closing it,
 // its messages, and its drawing with GDI text.
 #include <cstdint>
+#include <functional>
+
+#include "draw/overlay_bitmap.h"
+#include "info/info_content.h"
+#include "info/info_panel.h"
+#include "info/info_rows.h"
 
 namespace pickwise {
 
 struct InfoPaintInputs;
-struct InfoPanelState;
-struct OverlayBitmap;
-struct OverlayState;
 
-// Opens the panel (closing the collections menu first) or closes it, then repaints. With
-// no information content it only writes the missing-content line to standard error.
-void toggle_info_panel(OverlayState& overlay);
+// What the panel takes from the program around it, for one call.
+struct InfoPanelHost {
+  const InfoData* content;  // nothing when the program has no information content
+  const InfoSearchIndex& index;
+  // Before the panel opens: whatever else holds the overlay closes, and the overlay takes
+  // the keyboard and the mouse.
+  std::function<void()> take_input;
+  // After the panel closed: input goes through to the game again.
+  std::function<void()> give_back_input;
+  std::function<void()> repaint;
+};
 
-// Closes the panel when it is open (the collections menu calls it as it opens).
-void close_info_panel(OverlayState& overlay);
+// Opens the panel or closes it, then repaints. With no information content it only writes
+// the missing-content line to standard error.
+void toggle_info_panel(InfoPanelState& state, const InfoPanelHost& host);
+
+// Closes the panel when it is open.
+void close_info_panel(InfoPanelState& state, const InfoPanelHost& host);
 
 // While the panel is open, takes WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN and WM_MOUSEWHEEL and
 // returns true; any other message, or any message while it is closed, is left alone.
-bool handle_info_panel_message(OverlayState& overlay, std::uint32_t message, std::uintptr_t wparam,
-                               std::intptr_t lparam);
+bool handle_info_panel_message(InfoPanelState& state, const InfoPanelHost& host, std::uint32_t message,
+                               std::uintptr_t wparam, std::intptr_t lparam);
 
 // Draws the open panel into the overlay bitmap: pixel work, then its text with GDI, then
 // the panel made opaque.

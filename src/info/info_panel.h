@@ -16,6 +16,7 @@ namespace pickwise {
 // Whether the panel is open is the overlay's own flag (OverlayState::info_panel_open):
 // the painter and the window procedure read it beside the collections menu's.
 struct InfoPanelState {
+  bool open = false;  // showing over the game
   std::string query;  // UTF-8, typed so far
   std::size_t selected_section = 0;
   std::optional<PageRef> selected_page;

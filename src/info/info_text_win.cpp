@@ -5,7 +5,7 @@
 #include "info/info_drawing.h"
 #include "info/info_overlay_win.h"
 #include "draw/gdi_text.h"
-#include "app/overlay_state.h"
+#include "draw/overlay_bitmap.h"
 #include "text/wide_text.h"
 
 namespace pickwise {

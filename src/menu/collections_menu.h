@@ -2,26 +2,57 @@
 // The collections menu on the overlay window (Windows only): opening and closing it,
 // the mouse while it is open, and its drawing as the last step of a paint.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/shared_overlay_state.h"
+#include "data/collections.h"
+#include "data/settings.h"
+#include "draw/overlay_bitmap.h"
+#include "menu/menu_icon_cache.h"
+#include "menu/menu_layout.h"
 
 namespace pickwise {
 
-struct OverlayState;
-struct OverlayBitmap;
+// The menu's own state, kept by the program for the whole run.
+struct CollectionsMenuState {
+  std::optional<CollectionsMenuLayout> layout;  // present exactly while the menu is open
+  std::optional<std::size_t> hovered_row;       // the row under the mouse
+
+  bool open() const { return layout.has_value(); }
+};
+
+// What the menu takes from the program around it, for one call.
+struct MenuHost {
+  const std::vector<CollectionSet>& collections;
+  const MenuIconCache& icons;
+  SharedOverlayState& shared;  // the filter the menu edits, under its lock
+  Hotkey pick;                 // the menu's own hotkey, named in its footer
+  // Before the menu opens: whatever else holds the overlay closes, and the overlay takes
+  // the keyboard and the mouse.
+  std::function<void()> take_input;
+  // After the menu closed: input goes through to the game again.
+  std::function<void()> give_back_input;
+  std::function<void()> repaint;
+  // The filter as the menu closes: kept as the saved one and written to the settings file.
+  std::function<void(const std::vector<std::string>& filter)> save_filter;
+};
 
 // Opens the menu when it is closed, closes it when it is open; then repaints.
-void toggle_collections_menu(OverlayState& overlay);
+void toggle_collections_menu(CollectionsMenuState& menu, const MenuHost& host);
 
-// Closes the open menu: the window goes back to letting input through, the filter is
-// copied as the saved one and the settings file written (changed or not), then repaints.
-// Does nothing while the menu is closed.
-void close_collections_menu(OverlayState& overlay);
+// Closes the open menu: input goes back to the game, the filter is saved (changed or
+// not), then the overlay repaints. Does nothing while the menu is closed.
+void close_collections_menu(CollectionsMenuState& menu, const MenuHost& host);
 
 // Mouse move and left button down while the menu is open; lparam holds the point.
-void collections_menu_mouse_move(OverlayState& overlay, std::int64_t lparam);
-void collections_menu_left_button_down(OverlayState& overlay, std::int64_t lparam);
+void collections_menu_mouse_move(CollectionsMenuState& menu, const MenuHost& host, std::int64_t lparam);
+void collections_menu_left_button_down(CollectionsMenuState& menu, const MenuHost& host, std::int64_t lparam);
 
 // Draws the open menu over everything already in the bitmap, text included, and makes
 // its panel opaque. Does nothing while the menu is closed.
-void draw_collections_menu(OverlayState& overlay, OverlayBitmap& bitmap);
+void draw_collections_menu(const CollectionsMenuState& menu, const MenuHost& host, OverlayBitmap& bitmap);
 
 }  // namespace pickwise

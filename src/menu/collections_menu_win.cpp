@@ -2,86 +2,82 @@
 
 #include <mutex>
 
+#include "data/hotkey_label.h"
 #include "menu/collections_menu.h"
 #include "menu/menu_drawing.h"
 #include "menu/menu_input.h"
 #include "menu/menu_text_win.h"
-#include "info/info_overlay_win.h"
-#include "app/overlay_state.h"
-#include "data/hotkey_label.h"
 
 namespace pickwise {
 
 namespace {
 
-void open_collections_menu(OverlayState& overlay) {
-  close_info_panel(overlay);
+void open_collections_menu(CollectionsMenuState& menu, const MenuHost& host) {
+  host.take_input();
   const std::int32_t width = GetSystemMetrics(SM_CXSCREEN);
   const std::int32_t height = GetSystemMetrics(SM_CYSCREEN);
-  overlay.menu_layout = layout_collections_menu(overlay.collections, width, height);
-  overlay.hovered_row.reset();
-  let_input_through(overlay.window, false);
-  SetForegroundWindow(overlay.window);
-  SetFocus(overlay.window);
-  paint_overlay(overlay);
+  menu.layout = layout_collections_menu(host.collections, width, height);
+  menu.hovered_row.reset();
+  host.repaint();
 }
 
 }  // namespace
 
-void close_collections_menu(OverlayState& overlay) {
-  if (!overlay.menu_layout) return;
-  overlay.menu_layout.reset();
-  overlay.hovered_row.reset();
-  let_input_through(overlay.window, true);
+void close_collections_menu(CollectionsMenuState& menu, const MenuHost& host) {
+  if (!menu.layout) return;
+  menu.layout.reset();
+  menu.hovered_row.reset();
+  host.give_back_input();
+  std::vector<std::string> filter;
   {
-    std::lock_guard lock(overlay.shared->mutex);
-    overlay.saved_filter = overlay.shared->filter;
+    std::lock_guard lock(host.shared.mutex);
+    filter = host.shared.filter;
   }
-  save_settings(overlay.data_dir, overlay.hotkeys, overlay.saved_filter);
-  paint_overlay(overlay);
+  host.save_filter(filter);
+  host.repaint();
 }
 
-void toggle_collections_menu(OverlayState& overlay) {
-  if (overlay.menu_layout) {
-    close_collections_menu(overlay);
+void toggle_collections_menu(CollectionsMenuState& menu, const MenuHost& host) {
+  if (menu.layout) {
+    close_collections_menu(menu, host);
   } else {
-    open_collections_menu(overlay);
+    open_collections_menu(menu, host);
   }
 }
 
-void collections_menu_mouse_move(OverlayState& overlay, std::int64_t lparam) {
-  if (!overlay.menu_layout) return;
+void collections_menu_mouse_move(CollectionsMenuState& menu, const MenuHost& host, std::int64_t lparam) {
+  if (!menu.layout) return;
   const ScreenPoint at = point_from_lparam(lparam);
-  if (update_menu_hover(overlay.hovered_row, menu_hit_test(at.x, at.y, *overlay.menu_layout))) paint_overlay(overlay);
+  if (update_menu_hover(menu.hovered_row, menu_hit_test(at.x, at.y, *menu.layout))) host.repaint();
 }
 
-void collections_menu_left_button_down(OverlayState& overlay, std::int64_t lparam) {
-  if (!overlay.menu_layout) return;
+void collections_menu_left_button_down(CollectionsMenuState& menu, const MenuHost& host, std::int64_t lparam) {
+  if (!menu.layout) return;
   const ScreenPoint at = point_from_lparam(lparam);
-  const MenuHit hit = menu_hit_test(at.x, at.y, *overlay.menu_layout);
-  switch (click_menu(hit, overlay.collections, *overlay.shared)) {
-    case MenuClickOutcome::repaint: paint_overlay(overlay); break;
-    case MenuClickOutcome::close: close_collections_menu(overlay); break;
+  const MenuHit hit = menu_hit_test(at.x, at.y, *menu.layout);
+  switch (click_menu(hit, host.collections, host.shared)) {
+    case MenuClickOutcome::repaint: host.repaint(); break;
+    case MenuClickOutcome::close: close_collections_menu(menu, host); break;
     case MenuClickOutcome::nothing: break;
   }
 }
 
-void draw_collections_menu(OverlayState& overlay, OverlayBitmap& bitmap) {
-  if (!overlay.menu_layout) return;
+void draw_collections_menu(const CollectionsMenuState& menu, const MenuHost& host, OverlayBitmap& bitmap) {
+  if (!menu.layout) return;
   std::vector<std::string> filter;
   {
-    std::lock_guard lock(overlay.shared->mutex);
-    filter = overlay.shared->filter;
+    std::lock_guard lock(host.shared.mutex);
+    filter = host.shared.filter;
   }
-  const MenuView view{*overlay.menu_layout, overlay.collections, filter, overlay.hovered_row, overlay.menu_icons,
-                      hotkey_label(overlay.hotkeys.pick.mods, overlay.hotkeys.pick.vk)};
+  const MenuView view{*menu.layout, host.collections, filter, menu.hovered_row, host.icons,
+                      hotkey_label(host.pick.mods, host.pick.vk)};
   PixelBuffer pixels{bitmap.width, bitmap.height, bitmap.pixels};
   draw_menu_pixels(pixels, view);
   {
     const auto text = open_menu_text(bitmap.dc);
     for (const MenuText& t : menu_texts(view)) text->draw(t);
   }
-  make_opaque(pixels, overlay.menu_layout->panel);
+  make_opaque(pixels, menu.layout->panel);
 }
 
 }  // namespace pickwise

@@ -20,7 +20,4 @@ struct StatusLineInputs {
 // "●  Overlay actif · {status} · CPU {cpu} % · RAM {ram} Mo{update}".
 std::string compose_status_line(const StatusLineInputs& in);
 
-// The leading dot of the line, drawn again in green over the white text.
-inline constexpr const char* kStatusDot = "●";
-
 }  // namespace pickwise

@@ -1,19 +1,21 @@
 #pragma once
 // The hotkey settings dialog (Windows only): a small top-most window with one hotkey
 // control per action. Saving hands the four hotkeys to the overlay through the pending slot
-// and WM_APP_HOTKEYS; the overlay registers them and writes the settings file.
+// and a message to the owner; the overlay registers them and writes the settings file.
+#include <cstdint>
 #include <memory>
 
-#include "ui/pending_hotkeys.h"
-#include "draw/win_handles.h"
 #include "data/settings.h"
+#include "draw/win_handles.h"
+#include "ui/pending_hotkeys.h"
 
 namespace pickwise {
 
 // Kept by the overlay; touched by its thread only.
 struct HotkeyDialog {
   HWND__* window = nullptr;  // while the dialog exists; the message loop hands it its keys
-  HWND__* owner = nullptr;   // told with WM_APP_HOTKEYS after a save
+  HWND__* owner = nullptr;   // told with `saved_message` after a save
+  std::uint32_t saved_message = 0;
   Hotkeys snapshot;          // what the controls start from
   HWND__* focus = nullptr;   // the control that had the keyboard when the dialog was left
   std::shared_ptr<PendingHotkeys> pending;

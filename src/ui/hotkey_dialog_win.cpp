@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "overlay/overlay_messages.h"
 #include "text/wide_text.h"
 #include "ui/hotkey_dialog.h"
 #include "ui/hotkey_dialog_layout.h"
@@ -70,7 +69,7 @@ void save(const HotkeyDialog& dialog, HWND window) {
     chosen.*kHotkeyOrder[i] = hotkey_from_control_value(static_cast<std::uint32_t>(value));
   }
   if (dialog.pending) dialog.pending->put(chosen);
-  PostMessageW(dialog.owner, WM_APP_HOTKEYS, 0, 0);
+  PostMessageW(dialog.owner, dialog.saved_message, 0, 0);
 }
 
 LRESULT CALLBACK dialog_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/startup_platform_win.h"
+#include "process/process_win.h"
 #include "text/wide_text.h"
 #include "update/install_platform_win.h"
 
@@ -44,7 +44,7 @@ std::wstring quoted_command_line(const std::filesystem::path& executable) {
 
 Result<std::filesystem::path> WinInstallPlatform::executable_path() {
   // The lookup leaves the thread's last error set when it fails.
-  auto path = WinStartupPlatform().executable_path();
+  auto path = running_executable_path();
   if (!path) return last_error();
   return std::move(*path);
 }

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "app/startup_platform_win.h"
+#include "process/process_win.h"
 #include "update/install_platform_win.h"
 #include "update/release_endpoint.h"
 #include "update/release_settings.h"
@@ -16,8 +16,7 @@ namespace pickwise {
 namespace {
 
 std::optional<ReleaseEndpoint> endpoint_in_use() {
-  WinStartupPlatform platform;
-  const EnvVar variable = platform.env(kEndpointOverrideVariable);
+  const EnvVar variable = read_env(kEndpointOverrideVariable);
   std::optional<std::string> override_value;
   if (variable.present && variable.valid_unicode) {
     const std::u8string text = variable.value.u8string();

@@ -56,12 +56,12 @@ class CollectionsMenuWin : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(overlay.state.window, nullptr);
     ASSERT_TRUE(overlay.state.bitmap);
-    close_collections_menu(overlay.state);
+    close_collections_menu(overlay.state.menu, menu_host(overlay.state));
     overlay.state.shared->filter.clear();
-    overlay.state.info_panel_open = false;
+    overlay.state.info_panel.open = false;
     overlay.state.data_dir = scratch.path() / L"data";
   }
-  void TearDown() override { close_collections_menu(overlay.state); }
+  void TearDown() override { close_collections_menu(overlay.state.menu, menu_host(overlay.state)); }
   static MenuOverlay* shared_overlay;
   MenuOverlay& overlay = *shared_overlay;
   testing::ScratchFolder scratch;
@@ -75,20 +75,20 @@ TEST_F(CollectionsMenuWin, TrayCommandOpensClickTogglesEscapeClosesAndSaves) {
   overlay.send(WM_COMMAND, kCommandCollections);
   ASSERT_TRUE(s.menu_open());
   EXPECT_EQ(overlay.ex_style() & kPassInput, 0u);
-  EXPECT_EQ(s.menu_layout->panel.x, (overlay.width - 1284) / 2);
+  EXPECT_EQ(s.menu.layout->panel.x, (overlay.width - 1284) / 2);
 
-  overlay.send(WM_MOUSEMOVE, 0, centre(s.menu_layout->rows[1]));
-  EXPECT_EQ(s.hovered_row, std::optional<std::size_t>(1));
-  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu_layout->rows[2]));
-  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu_layout->rows[0]));
+  overlay.send(WM_MOUSEMOVE, 0, centre(s.menu.layout->rows[1]));
+  EXPECT_EQ(s.menu.hovered_row, std::optional<std::size_t>(1));
+  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu.layout->rows[2]));
+  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu.layout->rows[0]));
   EXPECT_EQ(s.shared->filter, (std::vector<std::string>{"UCouronne", "BLame"}));
-  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu_layout->rows[2]));
+  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu.layout->rows[2]));
   EXPECT_EQ(s.shared->filter, (std::vector<std::string>{"BLame"}));
   EXPECT_FALSE(std::filesystem::exists(scratch.path() / L"settings.json"));  // not before closing
 
   overlay.send(WM_KEYDOWN, VK_ESCAPE);
   EXPECT_FALSE(s.menu_open());
-  EXPECT_FALSE(s.hovered_row);
+  EXPECT_FALSE(s.menu.hovered_row);
   EXPECT_EQ(overlay.ex_style() & 0x080800A8u, 0x080800A8u);
   EXPECT_EQ(s.saved_filter, (std::vector<std::string>{"BLame"}));
   const std::optional<AppSettings> saved = read_settings_file(s.data_dir);
@@ -121,7 +121,7 @@ TEST_F(CollectionsMenuWin, EveryWayInAndOut) {
       std::filesystem::remove(scratch.path() / L"settings.json");
       overlay.send(open.message, open.wparam, open.lparam);
       ASSERT_TRUE(s.menu_open()) << open.what;
-      const LPARAM at = close.lparam == -1 ? centre(s.menu_layout->back) : close.lparam;
+      const LPARAM at = close.lparam == -1 ? centre(s.menu.layout->back) : close.lparam;
       overlay.send(close.message, close.wparam, at);
       EXPECT_FALSE(s.menu_open()) << open.what << " then " << close.what;
       EXPECT_TRUE(std::filesystem::exists(scratch.path() / L"settings.json")) << close.what;
@@ -134,12 +134,12 @@ TEST_F(CollectionsMenuWin, PanelAndButtonsKeepItOpenShowAllEmptiesTheFilter) {
   s.shared->filter = {"SSabre", "BLame"};
   overlay.send(WM_COMMAND, kCommandCollections);
   ASSERT_TRUE(s.menu_open());
-  const Rect& panel = s.menu_layout->panel;
+  const Rect& panel = s.menu.layout->panel;
   overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, point(panel.x + 3, panel.y + 3));
-  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, point(panel.x + 30, s.menu_layout->headers[0].top + 6));
+  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, point(panel.x + 30, s.menu.layout->headers[0].top + 6));
   EXPECT_TRUE(s.menu_open());
   EXPECT_EQ(s.shared->filter.size(), 2u);
-  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu_layout->show_all));
+  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu.layout->show_all));
   EXPECT_TRUE(s.menu_open());
   EXPECT_TRUE(s.shared->filter.empty());
 }
@@ -148,9 +148,9 @@ TEST_F(CollectionsMenuWin, OpenInformationPanelTakesEscapeAndClicks) {
   OverlayState& s = overlay.state;
   overlay.send(WM_COMMAND, kCommandCollections);
   ASSERT_TRUE(s.menu_open());
-  s.info_panel_open = true;
+  s.info_panel.open = true;
   overlay.send(WM_KEYDOWN, VK_ESCAPE);
-  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu_layout->rows[0]));
+  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu.layout->rows[0]));
   EXPECT_TRUE(s.menu_open());
   EXPECT_TRUE(s.shared->filter.empty());
 }
@@ -165,15 +165,15 @@ TEST_F(CollectionsMenuWin, MenuAndInformationPanelCloseEachOther) {
   ASSERT_TRUE(s.menu_open());
   overlay.send(WM_COMMAND, kCommandInfoPanel);
   EXPECT_FALSE(s.menu_open());
-  EXPECT_TRUE(s.info_panel_open);
+  EXPECT_TRUE(s.info_panel.open);
   EXPECT_TRUE(takes_input());
 
   overlay.send(WM_COMMAND, kCommandCollections);
   EXPECT_TRUE(s.menu_open());
-  EXPECT_FALSE(s.info_panel_open);
+  EXPECT_FALSE(s.info_panel.open);
   EXPECT_TRUE(takes_input());
 
-  close_collections_menu(s);
+  close_collections_menu(s.menu, menu_host(s));
   EXPECT_FALSE(takes_input());
   s.info.reset();
 }
@@ -184,7 +184,7 @@ TEST_F(CollectionsMenuWin, PaintDimsDrawsThePanelAndItsTextOpaque) {
   s.shared->detections = {{{100, 120, 74, 74}, "SSabre"}};
   overlay.send(WM_COMMAND, kCommandCollections);
   ASSERT_TRUE(s.menu_open());
-  const CollectionsMenuLayout& layout = *s.menu_layout;
+  const CollectionsMenuLayout& layout = *s.menu.layout;
   const Rect& panel = layout.panel;
   EXPECT_EQ(overlay.pixel(0, 0), 0x99000000u);
   EXPECT_EQ(overlay.pixel(100, 120), 0x99000000u);                // no frame under the menu

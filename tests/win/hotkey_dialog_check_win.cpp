@@ -42,6 +42,7 @@ struct Dialog {
   HotkeyDialog dialog;
   Dialog() {
     dialog.pending = std::make_shared<PendingHotkeys>();
+    dialog.saved_message = WM_APP_HOTKEYS;
     open_hotkey_dialog(dialog, owner.window, kCurrent);
   }
   ~Dialog() { close_hotkey_dialog(dialog); }

@@ -52,8 +52,8 @@ class OverlayWindowWin : public ::testing::Test {
     s.shared->filter.clear();
     s.shared->panel_kinds.clear();
     s.shared->frames_hidden = false;
-    s.menu_layout.reset();
-    s.info_panel_open = false;
+    s.menu.layout.reset();
+    s.info_panel.open = false;
     s.hotkeys = {};
     s.updates->replace(UpdateIdle{});
     s.input->frames_shown = false;
@@ -256,24 +256,24 @@ TEST_F(OverlayWindowWin, InformationPanelTakesInputWhileOpenAndGivesItBackWhenCl
   s.info_index = InfoSearchIndex(*s.info);
   s.info_panel = {};
 
-  toggle_info_panel(s);
-  EXPECT_TRUE(s.info_panel_open);
+  toggle_info_panel(s.info_panel, info_panel_host(s));
+  EXPECT_TRUE(s.info_panel.open);
   EXPECT_FALSE(click_through());
   EXPECT_EQ(s.info_panel.panel.w, std::min(GetSystemMetrics(SM_CXSCREEN) - 40, 1480));
   SendMessageW(window, WM_CHAR, 0xE9, 0);  // é
   EXPECT_EQ(s.info_panel.query, "\xC3\xA9");
   SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(s.info_panel.query, "");
-  EXPECT_TRUE(s.info_panel_open);
+  EXPECT_TRUE(s.info_panel.open);
   SendMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
-  EXPECT_FALSE(s.info_panel_open);
+  EXPECT_FALSE(s.info_panel.open);
   EXPECT_TRUE(click_through());
 
   // Closed, the panel leaves the messages alone; without content it does not open.
-  EXPECT_FALSE(handle_info_panel_message(s, WM_CHAR, 'a', 0));
+  EXPECT_FALSE(handle_info_panel_message(s.info_panel, info_panel_host(s), WM_CHAR, 'a', 0));
   s.info.reset();
-  toggle_info_panel(s);
-  EXPECT_FALSE(s.info_panel_open);
+  toggle_info_panel(s.info_panel, info_panel_host(s));
+  EXPECT_FALSE(s.info_panel.open);
   EXPECT_TRUE(click_through());
 }
 
