@@ -1,5 +1,5 @@
 #pragma once
-// The generated full case mappings (src/info/unicode_case_table.cpp), sorted by code point;
+// The generated full case mappings (src/text/unicode_case_table.cpp), sorted by code point;
 // code points that map to themselves are absent.
 #include <cstddef>
 #include <cstdint>
