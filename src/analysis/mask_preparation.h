@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "data/catalog.h"
-#include "detect/icon_mask.h"
+#include "mask/icon_mask.h"
 #include "detect/match_image.h"
 #include "geometry/panel_layout.h"
 #include "img/frame_image.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "detect/icon_mask.h"
+#include "mask/icon_mask.h"
 #include "img/rgba_image.h"
 #include "base/result.h"
 

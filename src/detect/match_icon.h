@@ -11,7 +11,7 @@
 
 #include "data/catalog.h"
 #include "data/collections.h"
-#include "detect/icon_mask.h"
+#include "mask/icon_mask.h"
 #include "detect/match_image.h"
 #include "geometry/slot_grid.h"
 

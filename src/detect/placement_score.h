@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "detect/icon_mask.h"
+#include "mask/icon_mask.h"
 #include "detect/match_image.h"
 
 namespace pickwise {

@@ -1,4 +1,4 @@
-#include "detect/icon_mask.h"
+#include "mask/icon_mask.h"
 
 #include <gtest/gtest.h>
 
