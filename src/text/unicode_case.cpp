@@ -27,7 +27,7 @@ template <class Append>
 std::string map_text(std::string_view utf8, Append append) {
   std::u32string mapped;
   mapped.reserve(utf8.size());
-  for (char32_t c : decode_utf8_lenient(utf8)) append(c, mapped);
+  for (char32_t c : decode_utf8(utf8)) append(c, mapped);
   return encode_utf8(mapped);
 }
 
