@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "text/join.h"
+
 namespace pickwise {
 namespace {
 
@@ -117,8 +119,7 @@ bool consistent(const FrameImage& image) {
 
 std::string analysis_status_line(const std::vector<std::string>& panel_kinds, std::size_t detections,
                                  std::uint64_t capture_ms, std::uint64_t scan_ms) {
-  std::string kinds;
-  for (const std::string& kind : panel_kinds) kinds += (kinds.empty() ? "" : ", ") + kind;
+  std::string kinds = join(panel_kinds, ", ");
   if (kinds.empty()) kinds = "none";
   return "panels: " + kinds + ", collection items: " + std::to_string(detections) + " (capture " +
          std::to_string(capture_ms) + " ms, scan " + std::to_string(scan_ms) + " ms)";

@@ -116,10 +116,10 @@ ItemTags tags_from_sets(const std::vector<SetOfIds>& sets, const ItemCatalog& ca
 
 std::string collection_code(std::string_view tier, std::string_view set) {
   std::string code;
-  const std::vector<char32_t> tier_chars = decode_utf8(tier);
+  const std::u32string tier_chars = decode_utf8(tier);
   code += tier_chars.empty() ? std::string("?") : encode_utf8(tier_chars.front());
 
-  const std::vector<char32_t> set_chars = decode_utf8(set);
+  const std::u32string set_chars = decode_utf8(set);
   const auto word_begin = std::find_if_not(set_chars.begin(), set_chars.end(), is_unicode_space);
   const auto word_end = std::find_if(word_begin, set_chars.end(), is_unicode_space);
   if (word_begin == word_end) code += '?';

@@ -1,12 +1,10 @@
 #include "data/hotkey_label.h"
 
+#include "data/settings.h"
+
 namespace pickwise {
 
 namespace {
-
-constexpr std::uint32_t kModAlt = 1;
-constexpr std::uint32_t kModControl = 2;
-constexpr std::uint32_t kModShift = 4;
 
 std::string key_name(std::uint32_t vk) {
   if ((vk >= 0x41 && vk <= 0x5A) || (vk >= 0x30 && vk <= 0x39)) return std::string(1, static_cast<char>(vk));

@@ -10,8 +10,14 @@
 
 namespace pickwise {
 
+// A hotkey's modifier bits: RegisterHotKey's MOD_ALT, MOD_CONTROL and MOD_SHIFT (MOD_WIN
+// is 8).
+inline constexpr std::uint32_t kModAlt = 1;
+inline constexpr std::uint32_t kModControl = 2;
+inline constexpr std::uint32_t kModShift = 4;
+
 struct Hotkey {
-  std::uint32_t mods = 0;  // MOD_ALT 1, MOD_CONTROL 2, MOD_SHIFT 4, MOD_WIN 8
+  std::uint32_t mods = 0;  // kModAlt, kModControl, kModShift, MOD_WIN
   std::uint32_t vk = 0;    // 0: switched off
   bool operator==(const Hotkey&) const = default;
 };

@@ -88,6 +88,16 @@ std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint
   return static_cast<std::uint32_t>(alpha) << 24 | scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
 }
 
+PremultipliedImage premultiplied_image(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height) {
+  PremultipliedImage image{width, height, {}};
+  image.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (std::uint32_t& word : image.pixels) {
+    word = premultiplied_word(rgba[0], rgba[1], rgba[2], rgba[3]);
+    rgba += 4;
+  }
+  return image;
+}
+
 void blend_over(PixelBuffer& buffer, const std::uint32_t* source, std::uint32_t width, std::uint32_t height,
                 std::int64_t x, std::int64_t y, std::int64_t clip_top, std::int64_t clip_bottom) {
   if (buffer.pixels == nullptr || source == nullptr) return;

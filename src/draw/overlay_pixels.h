@@ -24,6 +24,17 @@ inline constexpr std::uint32_t kBasicColour = 0x67F835;
 // One straight-alpha pixel as a premultiplied word.
 std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha);
 
+// An image of premultiplied words, rows top to bottom.
+struct PremultipliedImage {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// width x height straight-alpha pixels (bytes red, green, blue, alpha; rows top to bottom,
+// no padding) premultiplied word by word.
+PremultipliedImage premultiplied_image(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t height);
+
 // Lays premultiplied pixels over the buffer, the result opaque: source row r on buffer row
 // y + r, column c on x + c. Rows outside [clip_top, clip_bottom) and pixels off the buffer
 // are left as they are.

@@ -34,12 +34,15 @@ constexpr json::Member<InfoData> kInfoData[] = {
     {"fetched", Presence::defaulted, json::into<&InfoData::fetched, json::read_string>},
 };
 
+constexpr std::string_view kRarityPrefix = "Raret\xC3\xA9:";
+
 }  // namespace
 
+bool is_rarity_block(const Block& block) { return block.t.starts_with(kRarityPrefix); }
+
 std::optional<std::string> page_rarity(const std::vector<Block>& blocks) {
-  constexpr std::string_view kPrefix = "Raret\xC3\xA9:";
   for (const Block& block : blocks) {
-    if (block.t.starts_with(kPrefix)) return trim_unicode_space(std::string_view(block.t).substr(kPrefix.size()));
+    if (is_rarity_block(block)) return trim_unicode_space(std::string_view(block.t).substr(kRarityPrefix.size()));
   }
   return std::nullopt;
 }

@@ -44,8 +44,12 @@ Result<InfoData> parse_info_content(std::string_view json_text);
 // "info.json" from the store; nothing when it is absent, not UTF-8 or not valid InfoData.
 std::optional<InfoData> load_info_content(const Vfs& store);
 
-// The first block text starting with the 8 bytes "Rareté:", after that prefix and trimmed of
-// white space at both ends (possibly empty); nothing when no block has it.
+// Whether the block states a rarity: its text starts with the 8 bytes "Rareté:". The panel
+// shows the page's rarity beside the title instead of such blocks.
+bool is_rarity_block(const Block& block);
+
+// The text of the first rarity block after its "Rareté:", trimmed of white space at both
+// ends (possibly empty); nothing when no block states a rarity.
 std::optional<std::string> page_rarity(const std::vector<Block>& blocks);
 
 // Store entry of an information icon: "info-icons/" + name + ".webp".

@@ -26,8 +26,6 @@ constexpr std::uint32_t kKey = 0x9A9AA2;
 constexpr std::uint32_t kCloseText = 0x0B1A06;
 constexpr std::uint32_t kUpdateHint = 0xFF8C1A;
 
-constexpr std::string_view kRarityPrefix = "Raret\xC3\xA9:";
-
 std::uint32_t opaque(std::uint32_t rgb) { return 0xFF000000u | rgb; }
 
 // The part of the rectangle in rows [top, bottom).
@@ -274,7 +272,7 @@ void paint_content(Painter& p, InfoPanelState& state, const InfoData& data) {
   }
   std::int32_t y = page->icon ? top + 150 : top + th + 40;
   for (const Block& block : page->blocks) {
-    if (block.t.starts_with(kRarityPrefix)) continue;
+    if (is_rarity_block(block)) continue;
     const BlockStyle style = block_style(block.k);
     const std::int32_t ty = y + style.extra_top;
     y = ty + paint_block(p, block, col, ty) + style.gap_after;

@@ -31,14 +31,7 @@ std::optional<PremultipliedImage> fit_info_icon(std::span<const std::uint8_t> by
     decoded->width = w;
     decoded->height = h;
   }
-  PremultipliedImage image{decoded->width, decoded->height, {}};
-  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  const std::uint8_t* p = decoded->pixels.data();
-  for (std::uint32_t& word : image.pixels) {
-    word = premultiplied_word(p[0], p[1], p[2], p[3]);
-    p += 4;
-  }
-  return image;
+  return premultiplied_image(decoded->pixels.data(), decoded->width, decoded->height);
 }
 
 const PremultipliedImage* InfoIconCache::get(const Vfs& store, std::string_view name, std::int32_t size) {

@@ -18,13 +18,6 @@ namespace pickwise {
 
 class Vfs;
 
-// Premultiplied 0xAARRGGBB words, rows top to bottom.
-struct PremultipliedImage {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
 class InfoIconCache {
  public:
   // The icon fitted inside size x size (aspect kept, triangle filter), or nothing when

@@ -22,13 +22,8 @@ char32_t fold_accent(char32_t c) {
 }  // namespace
 
 std::string normalize_search_text(std::string_view text) {
-  std::u32string folded;
-  folded.reserve(text.size());
-  for (char32_t c : decode_utf8_lenient(text)) {
-    const std::size_t start = folded.size();
-    append_full_lower(c, folded);
-    for (std::size_t i = start; i < folded.size(); ++i) folded[i] = fold_accent(folded[i]);
-  }
+  std::u32string folded = to_full_lower_code_points(text);
+  for (char32_t& c : folded) c = fold_accent(c);
   return encode_utf8(folded);
 }
 

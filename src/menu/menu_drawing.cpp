@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "text/join.h"
+
 namespace pickwise {
 
 namespace {
@@ -19,15 +21,6 @@ bool in_filter(const std::vector<std::string>& filter, const std::string& code) 
 std::int32_t icon_cell(const Rect& tile, std::size_t items) {
   const auto n = static_cast<std::int32_t>(std::max<std::size_t>(1, std::min<std::size_t>(items, INT32_MAX)));
   return std::min(kIconCellMax, (tile.w - 2 * kTileInset) / n);
-}
-
-std::string join_codes(const std::vector<std::string>& codes) {
-  std::string out;
-  for (const std::string& code : codes) {
-    if (!out.empty()) out += ", ";
-    out += code;
-  }
-  return out;
 }
 
 void draw_tile(PixelBuffer& pixels, const MenuView& view, std::size_t i) {
@@ -104,7 +97,7 @@ std::vector<MenuText> menu_texts(const MenuView& view) {
   const std::string way_back = "Échap ou " + view.pick_label + " pour revenir au jeu";
   const std::string subtitle =
       view.filter.empty() ? "Toutes affichées · clique pour n'en garder que certaines · " + way_back
-                          : "Affichées : " + join_codes(view.filter) + " · " + way_back;
+                          : "Affichées : " + join(view.filter, ", ") + " · " + way_back;
   texts.push_back({MenuFont::small, subtitle, {panel.x + 284, panel.y + 20, kMenuPanelWidth - 308, 20}, 0xA0A0A8,
                    kTextSingleLine | kTextRight | kTextEndEllipsis});
 

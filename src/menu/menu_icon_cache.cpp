@@ -29,28 +29,16 @@ MenuIcon fit_menu_icon(const RgbaImage& image) {
 }
 
 MenuIcon fit_menu_icon(const RgbaImage& image, ResampleWorkspace& workspace) {
-  MenuIcon icon;
-  const std::uint8_t* rgba = image.pixels.data();
-  std::vector<std::uint8_t> resized;
   if (image.width == kMenuIconSide && image.height == kMenuIconSide) {
-    icon.width = image.width;
-    icon.height = image.height;
-  } else {
-    const double scale = std::min(static_cast<double>(kMenuIconSide) / image.width,
-                                  static_cast<double>(kMenuIconSide) / image.height);
-    icon.width = fitted_side(image.width, scale);
-    icon.height = fitted_side(image.height, scale);
-    resized =
-        resample(rgba, image.width, image.height, 4, icon.width, icon.height, ResampleKernel::lanczos3, workspace);
-    rgba = resized.data();
+    return premultiplied_image(image.pixels.data(), image.width, image.height);
   }
-  const std::size_t count = static_cast<std::size_t>(icon.width) * icon.height;
-  icon.pixels.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::uint8_t* p = rgba + 4 * i;
-    icon.pixels[i] = premultiplied_word(p[0], p[1], p[2], p[3]);
-  }
-  return icon;
+  const double scale =
+      std::min(static_cast<double>(kMenuIconSide) / image.width, static_cast<double>(kMenuIconSide) / image.height);
+  const std::uint32_t width = fitted_side(image.width, scale);
+  const std::uint32_t height = fitted_side(image.height, scale);
+  const std::vector<std::uint8_t> resized =
+      resample(image.pixels.data(), image.width, image.height, 4, width, height, ResampleKernel::lanczos3, workspace);
+  return premultiplied_image(resized.data(), width, height);
 }
 
 MenuIconCache build_menu_icon_cache(const std::vector<CollectionSet>& collections, const Vfs& store,

@@ -17,12 +17,8 @@ class Vfs;
 
 inline constexpr std::uint32_t kMenuIconSide = 40;
 
-// At most 40 x 40 premultiplied words 0xAARRGGBB, rows top to bottom.
-struct MenuIcon {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+// At most 40 x 40.
+using MenuIcon = PremultipliedImage;
 
 // Item id -> icon. Items whose icon is absent or does not decode have no entry.
 using MenuIconCache = std::map<std::string, MenuIcon>;

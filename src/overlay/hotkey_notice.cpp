@@ -1,6 +1,6 @@
 #include "overlay/hotkey_notice.h"
 
-#include "ui/hotkey_dialog_layout.h"
+#include "data/hotkey_actions.h"
 #include "data/hotkey_label.h"
 
 namespace pickwise {

@@ -2,18 +2,11 @@
 
 #include <cstdio>
 
+#include "text/join.h"
+
 namespace pickwise {
 
 namespace {
-
-std::string join(const std::vector<std::string>& parts, const char* separator) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
 
 std::string fixed(double value, int decimals) {
   char buffer[64];

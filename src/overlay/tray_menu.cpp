@@ -1,21 +1,13 @@
 #include "overlay/tray_menu.h"
 
 #include "data/hotkey_label.h"
+#include "text/join.h"
 
 namespace pickwise {
 
 namespace {
 
 std::string label(const Hotkey& hotkey) { return hotkey_label(hotkey.mods, hotkey.vk); }
-
-std::string join_codes(const std::vector<std::string>& codes) {
-  std::string out;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (i) out += ", ";
-    out += codes[i];
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -26,7 +18,7 @@ std::vector<TrayMenuEntry> tray_menu_entries(const TrayMenuInputs& in) {
     entries.push_back({});
   }
   const std::string collections =
-      in.filter.empty() ? "Choisir les collections…" : "Choisir les collections (" + join_codes(in.filter) + ")…";
+      in.filter.empty() ? "Choisir les collections…" : "Choisir les collections (" + join(in.filter, ", ") + ")…";
   entries.push_back({kCommandCollections, collections + "\t" + label(in.hotkeys.pick)});
   entries.push_back({kCommandInfoPanel, "Infos du jeu…\t" + label(in.hotkeys.guide)});
   entries.push_back({kCommandToggleFrames, std::string(in.frames_hidden ? "Afficher les cadres" : "Masquer les cadres") +

@@ -23,16 +23,6 @@ void append_mapped(const CaseMapping* table, std::size_t count, char32_t c, std:
   }
 }
 
-template <class Append>
-std::string map_text(std::string_view utf8, Append append) {
-  std::u32string mapped;
-  mapped.reserve(utf8.size());
-  for (char32_t c : decode_utf8_lenient(utf8)) append(c, mapped);
-  return encode_utf8(mapped);
-}
-
-}  // namespace
-
 void append_full_lower(char32_t c, std::u32string& out) {
   if (c < 0x80) {
     out += c >= U'A' && c <= U'Z' ? c + 32 : c;
@@ -49,7 +39,19 @@ void append_full_upper(char32_t c, std::u32string& out) {
   append_mapped(kUpperCaseMappings, kUpperCaseMappingsCount, c, out);
 }
 
-std::string to_full_lower(std::string_view utf8) { return map_text(utf8, append_full_lower); }
-std::string to_full_upper(std::string_view utf8) { return map_text(utf8, append_full_upper); }
+template <class Append>
+std::u32string map_code_points(std::string_view utf8, Append append) {
+  std::u32string mapped;
+  mapped.reserve(utf8.size());
+  for (char32_t c : decode_utf8(utf8)) append(c, mapped);
+  return mapped;
+}
+
+}  // namespace
+
+std::u32string to_full_lower_code_points(std::string_view utf8) { return map_code_points(utf8, append_full_lower); }
+
+std::string to_full_lower(std::string_view utf8) { return encode_utf8(to_full_lower_code_points(utf8)); }
+std::string to_full_upper(std::string_view utf8) { return encode_utf8(map_code_points(utf8, append_full_upper)); }
 
 }  // namespace pickwise

@@ -7,13 +7,13 @@
 
 namespace pickwise {
 
-// Appends the full lower- or upper-case mapping of one code point.
-void append_full_lower(char32_t c, std::u32string& out);
-void append_full_upper(char32_t c, std::u32string& out);
-
 // UTF-8 text mapped code point by code point; a byte that starts no valid UTF-8 sequence
 // becomes U+FFFD.
 std::string to_full_lower(std::string_view utf8);
 std::string to_full_upper(std::string_view utf8);
+
+// The lower-case mapping before it is encoded, for callers that go on working on the code
+// points.
+std::u32string to_full_lower_code_points(std::string_view utf8);
 
 }  // namespace pickwise

@@ -53,18 +53,14 @@ std::size_t valid_utf8_prefix(std::string_view text) {
   return i;
 }
 
-std::vector<char32_t> decode_utf8(std::string_view text) {
-  std::vector<char32_t> out;
-  char32_t cp;
+std::u32string decode_utf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const int len = decode_one(text, i, cp);
-    if (len == 0) {  // not expected on validated text; skip the byte
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(len);
+    char32_t c = 0;
+    const int n = decode_one(text, i, c);
+    out += n > 0 ? c : U'\uFFFD';
+    i += n > 0 ? static_cast<std::size_t>(n) : 1;
   }
   return out;
 }
@@ -85,18 +81,6 @@ std::string encode_utf8(char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-std::u32string decode_utf8_lenient(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t c = 0;
-    const int n = decode_one(text, i, c);
-    out += n > 0 ? c : U'\uFFFD';
-    i += n > 0 ? static_cast<std::size_t>(n) : 1;
   }
   return out;
 }
@@ -125,7 +109,7 @@ bool is_unicode_space(char32_t c) {
 }
 
 std::string trim_unicode_space(std::string_view text) {
-  const std::vector<char32_t> chars = decode_utf8(text);
+  const std::u32string chars = decode_utf8(text);
   const auto first = std::find_if_not(chars.begin(), chars.end(), is_unicode_space);
   const auto last = std::find_if_not(chars.rbegin(), std::make_reverse_iterator(first), is_unicode_space).base();
   std::string out;

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace pickwise {
 
@@ -13,11 +12,10 @@ bool is_valid_utf8(std::string_view text);
 // Length in bytes of the longest valid prefix: where the first bad sequence starts.
 std::size_t valid_utf8_prefix(std::string_view text);
 
-// Decodes valid UTF-8 into code points (call only on valid text).
-std::vector<char32_t> decode_utf8(std::string_view text);
+// The code points of any bytes: valid UTF-8 decodes as it stands, and each byte that starts
+// no valid sequence becomes U+FFFD (decoding goes on at the next byte).
+std::u32string decode_utf8(std::string_view text);
 std::string encode_utf8(char32_t code_point);
-// Any bytes: a byte that starts no valid sequence becomes U+FFFD.
-std::u32string decode_utf8_lenient(std::string_view text);
 std::string encode_utf8(std::u32string_view code_points);
 
 // Unicode White_Space property.

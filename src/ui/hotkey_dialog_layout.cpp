@@ -1,14 +1,8 @@
 #include "ui/hotkey_dialog_layout.h"
 
-// PICKWISE_INFO_SITE comes from the build setting of that name.
-
 namespace pickwise {
 
 namespace {
-
-constexpr std::uint32_t kModAlt = 1;
-constexpr std::uint32_t kModControl = 2;
-constexpr std::uint32_t kModShift = 4;
 
 constexpr std::uint32_t kHotkeyfShift = 0x01;
 constexpr std::uint32_t kHotkeyfControl = 0x02;
@@ -19,13 +13,6 @@ constexpr std::array<std::array<std::uint32_t, 2>, 3> kModifierBits = {
     {{kModAlt, kHotkeyfAlt}, {kModControl, kHotkeyfControl}, {kModShift, kHotkeyfShift}}};
 
 }  // namespace
-
-std::string_view info_site_domain() { return PICKWISE_INFO_SITE; }
-
-std::array<std::string, 4> hotkey_action_names() {
-  return {"Choisir les collections", "Masquer / afficher les cadres", "Quitter l'overlay",
-          "Infos " + std::string(info_site_domain())};
-}
 
 std::vector<DialogControl> hotkey_dialog_controls() {
   using enum DialogControlKind;

@@ -1,6 +1,6 @@
 #pragma once
-// What the hotkey settings dialog holds, apart from Windows: its controls and their places,
-// the names of the four actions, and the translation between the settings' modifier bits
+// What the hotkey settings dialog holds, apart from Windows: its controls and their places
+// beside the actions' names, and the translation between the settings' modifier bits
 // (RegisterHotKey's MOD_*) and the hotkey control's (HOTKEYF_*).
 #include <array>
 #include <cstdint>
@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "img/frame_image.h"
+#include "data/hotkey_actions.h"
 #include "data/settings.h"
+#include "img/frame_image.h"
 
 namespace pickwise {
 
@@ -19,10 +20,7 @@ inline constexpr int kSaveButtonId = 201;
 inline constexpr int kCancelButtonId = 202;
 inline constexpr int kLabelId = -1;
 
-// The four actions in the order the dialog, the pending slot and the settings list them,
-// with the ids of their hotkey controls.
-inline constexpr std::array<Hotkey Hotkeys::*, 4> kHotkeyOrder = {&Hotkeys::pick, &Hotkeys::toggle, &Hotkeys::quit,
-                                                                  &Hotkeys::guide};
+// The ids of the actions' hotkey controls, in kHotkeyOrder.
 inline constexpr std::array<int, 4> kHotkeyControlIds = {300, 301, 302, 303};
 
 enum class DialogControlKind { label, hotkey, default_button, button };
@@ -39,12 +37,6 @@ std::vector<DialogControl> hotkey_dialog_controls();
 
 // The dialog's window rectangle, centred on a screen of that size.
 Rect hotkey_dialog_rect(std::int32_t screen_width, std::int32_t screen_height);
-
-// The actions as the dialog names them, in kHotkeyOrder.
-std::array<std::string, 4> hotkey_action_names();
-
-// The game information site named beside the guide hotkey (a build setting).
-std::string_view info_site_domain();
 
 // HKM_SETHOTKEY's wParam: the key in the low byte, HOTKEYF_SHIFT, _CONTROL and _ALT in the
 // high byte. Other modifier bits (the Windows key) have no place in the control.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/hotkey_dialog_layout.h"
+#include "data/hotkey_actions.h"
 
 namespace pickwise {
 namespace {

@@ -27,7 +27,7 @@ class FixedTextMeasurer final : public InfoTextMeasurer {
       widest = std::max(widest, (flags & kTextWordBreak) ? std::min(run, per_line) * pitch : run * pitch);
       run = 0;
     };
-    for (char32_t c : decode_utf8_lenient(text)) {
+    for (char32_t c : decode_utf8(text)) {
       if (c == U'\n' && !(flags & kTextSingleLine)) {
         end_line();
       } else {

@@ -1,6 +1,6 @@
 #pragma once
-// What the command-line tools share in their main files: paths from UTF-8 arguments and
-// the error line.
+// What the command-line tools share in their main files: paths from UTF-8 arguments, the
+// error line and the usage text.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -17,6 +17,12 @@ inline std::filesystem::path utf8_path(std::string_view text) {
 inline int fail(const std::string& message) {
   std::fprintf(stderr, "error: %s\n", message.c_str());
   return 1;
+}
+
+// Writes the usage text and gives the exit code of a command line the tool does not take.
+inline int usage(const char* text) {
+  std::fputs(text, stderr);
+  return 2;
 }
 
 }  // namespace pickwise::tools

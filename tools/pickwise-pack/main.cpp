@@ -19,6 +19,7 @@ using namespace pickwise;
 namespace {
 
 using tools::fail;
+using tools::usage;
 using tools::utf8_path;
 
 constexpr const char* kUsage =
@@ -60,6 +61,5 @@ int main(int argc, char** argv) {
     std::fputs(report->c_str(), stdout);
     return 0;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  return usage(kUsage);
 }

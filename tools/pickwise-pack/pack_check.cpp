@@ -11,6 +11,7 @@
 #include "info/info_content.h"
 #include "data/settings.h"
 #include "data/hotkey_label.h"
+#include "text/join.h"
 
 namespace pickwise {
 
@@ -38,12 +39,6 @@ std::string format(const char* pattern, auto... values) {
   return buffer;
 }
 
-std::string join(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const auto& part : parts) out += (out.empty() ? "" : " · ") + part;
-  return out;
-}
-
 std::string catalog_summary(const ItemCatalog& catalog) {
   std::map<std::pair<std::uint32_t, std::uint32_t>, std::size_t> by_footprint;
   std::array<std::size_t, 6> by_rarity{};
@@ -56,7 +51,7 @@ std::string catalog_summary(const ItemCatalog& catalog) {
   static constexpr const char* kRarityNames[] = {"Common", "Uncommon", "Epic", "Legendary", "Exotic", "sans rareté"};
   std::vector<std::string> rarities;
   for (std::size_t rank = 0; rank < by_rarity.size(); ++rank) rarities.push_back(format("%s %zu", kRarityNames[rank], by_rarity[rank]));
-  return format("objets : %zu\n", catalog.size()) + "  emprise : " + join(footprints) + "\n  rareté : " + join(rarities) + "\n";
+  return format("objets : %zu\n", catalog.size()) + "  emprise : " + join(footprints, " · ") + "\n  rareté : " + join(rarities, " · ") + "\n";
 }
 
 std::string sets_summary(const std::vector<CollectionSet>& sets) {
@@ -65,7 +60,7 @@ std::string sets_summary(const std::vector<CollectionSet>& sets) {
   std::vector<std::string> tiers;
   for (const auto& [tier, count] : by_tier) tiers.push_back(format("%s %zu", tier.c_str(), count));
   std::string out = format("ensembles : %zu", sets.size());
-  if (!tiers.empty()) out += " (" + join(tiers) + ")";
+  if (!tiers.empty()) out += " (" + join(tiers, " · ") + ")";
   return out + "\n";
 }
 

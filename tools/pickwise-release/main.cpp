@@ -23,17 +23,13 @@ using namespace pickwise;
 namespace {
 
 using tools::fail;
+using tools::usage;
 using tools::utf8_path;
 
 constexpr const char* kUsage =
     "usage: pickwise-release keygen SECRET_FILE PUBLIC_FILE\n"
     "       pickwise-release sign --key SECRET_FILE --version V [--notes TEXT] EXE\n"
     "       pickwise-release verify --public-key PUBLIC_FILE MANIFEST [EXE]\n";
-
-int usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
 
 int keygen(const fs::path& secret_file, const fs::path& public_file) {
   std::error_code error;
@@ -88,7 +84,7 @@ int verify(const fs::path& public_file, const fs::path& manifest_file, const std
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.empty()) return usage();
+  if (args.empty()) return usage(kUsage);
   if (args[0] == "keygen" && args.size() == 3) return keygen(utf8_path(args[1]), utf8_path(args[2]));
   if (args[0] == "sign") {
     std::optional<std::string_view> key, version, notes, exe;
@@ -103,10 +99,10 @@ int main(int argc, char** argv) {
       } else if (!args[i].starts_with("--") && !exe) {
         exe = args[i];
       } else {
-        return usage();
+        return usage(kUsage);
       }
     }
-    if (!key || !version || !exe) return usage();
+    if (!key || !version || !exe) return usage(kUsage);
     return sign(utf8_path(*key), *version, notes.value_or(""), utf8_path(*exe));
   }
   if (args[0] == "verify" && (args.size() == 4 || args.size() == 5) && args[1] == "--public-key") {
@@ -114,5 +110,5 @@ int main(int argc, char** argv) {
     if (args.size() == 5) exe = utf8_path(args[4]);
     return verify(utf8_path(args[2]), utf8_path(args[3]), exe);
   }
-  return usage();
+  return usage(kUsage);
 }

@@ -25,6 +25,8 @@ using namespace pickwise;
 
 namespace {
 
+using tools::fail;
+using tools::usage;
 using tools::utf8_path;
 
 constexpr const char* kUsage =
@@ -96,24 +98,15 @@ fs::path annotation_path(const fs::path& out, const fs::path& screen, bool sever
 
 int main(int argc, char** argv) {
   const auto options = parse_options(argc, argv);
-  if (!options) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
+  if (!options) return usage(kUsage);
   auto store = open_store(*options);
   if (!store) return 1;
   auto catalog = load_catalog(*store);
-  if (!catalog) {
-    std::fprintf(stderr, "error: %s\n", catalog.error().c_str());
-    return 1;
-  }
+  if (!catalog) return fail(catalog.error());
   // The followed items come from the data root as at start-up.
   auto tags = options->data_root ? build_item_tags(*options->data_root / "data", *catalog, *store)
                                  : build_store_item_tags(*catalog, *store);
-  if (!tags) {
-    std::fprintf(stderr, "error: %s\n", tags.error().c_str());
-    return 1;
-  }
+  if (!tags) return fail(tags.error());
   const auto layouts_array = panel_layouts();
   const std::vector<PanelLayout> layouts(layouts_array.begin(), layouts_array.end());
 
