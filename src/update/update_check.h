@@ -22,11 +22,13 @@ struct UpdateCheck {
 };
 
 // One round. Every failure is silent: nothing changes. No request is made while an
-// installation runs or after one failed.
-void run_update_check_round(const UpdateCheck& check);
+// installation runs or after one failed. Returns what the round came to, for a diagnostic
+// line ("1.0.2 offered", "status 503", "1.0.0 is not newer than 1.0.1", ...).
+std::string run_update_check_round(const UpdateCheck& check);
 
 // A round, then sleep(kCheckPeriodSeconds), for as long as sleep returns true (the program's
-// sleep always does).
-void run_update_checks(const UpdateCheck& check, const std::function<bool(std::uint32_t seconds)>& sleep);
+// sleep always does). After each round `report`, when set, gets what the round came to.
+void run_update_checks(const UpdateCheck& check, const std::function<bool(std::uint32_t seconds)>& sleep,
+                       const std::function<void(const std::string& outcome)>& report = {});
 
 }  // namespace pickwise

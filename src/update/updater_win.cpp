@@ -33,10 +33,17 @@ void start_update_check(std::shared_ptr<SharedUpdateState> state, UpdateNotify n
     if (!endpoint) return;  // no usable endpoint in this build
     WinHttpReleaseClient client(*endpoint);
     const UpdateCheck check{client, *state, notify, std::string(running_version()), built_in_release_trust()};
-    run_update_checks(check, [](std::uint32_t seconds) {
-      Sleep(seconds * 1000);
-      return true;
-    });
+    // With OVERLAY_DEBUG, each round's outcome: a silent round is otherwise invisible.
+    const auto report = [](const std::string& outcome) {
+      if (env_present("OVERLAY_DEBUG")) write_std_output("update check: " + outcome + "\n");
+    };
+    run_update_checks(
+        check,
+        [](std::uint32_t seconds) {
+          Sleep(seconds * 1000);
+          return true;
+        },
+        report);
   }).detach();
 }
 

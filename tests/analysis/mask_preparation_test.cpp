@@ -67,6 +67,22 @@ std::size_t mask_count(const ItemCatalog& catalog) {
   return n;
 }
 
+// The two analyses found the same items and recognised them alike.
+void expect_same_results(const CompleteAnalysis& got, const CompleteAnalysis& want) {
+  ASSERT_EQ(got.items.size(), want.items.size());
+  for (std::size_t i = 0; i < want.items.size(); ++i) {
+    EXPECT_EQ(got.items[i].item.rect, want.items[i].item.rect) << i;
+    ASSERT_EQ(got.items[i].recognition.has_value(), want.items[i].recognition.has_value()) << i;
+    if (!want.items[i].recognition) continue;
+    EXPECT_EQ(got.items[i].recognition->catalog_index, want.items[i].recognition->catalog_index) << i;
+    EXPECT_EQ(got.items[i].recognition->score, want.items[i].recognition->score) << i;
+  }
+}
+
+bool all_recognised(const CompleteAnalysis& analysis) {
+  return std::ranges::all_of(analysis.items, [](const auto& item) { return item.recognition.has_value(); });
+}
+
 TEST(ExpectedMaskSizes, CoverEveryMaskTheAnalysisAsksFor) {
   ItemCatalog catalog = mixed_catalog();
   const FrameImage frame = draw_scene(scene_catalog(5), true, true, kItems);
@@ -112,13 +128,7 @@ TEST(MaskPreparer, PreparedMasksLeaveTheAnalysisNothingToBuildAndTheSameResults)
   for (const CatalogItem& item : prepared) {
     for (const auto& [size, mask] : item.masks) EXPECT_EQ(mask.offsets_stride, stride);
   }
-  ASSERT_EQ(with.items.size(), without.items.size());
-  for (std::size_t i = 0; i < with.items.size(); ++i) {
-    ASSERT_EQ(with.items[i].recognition.has_value(), without.items[i].recognition.has_value()) << i;
-    if (!with.items[i].recognition) continue;
-    EXPECT_EQ(with.items[i].recognition->catalog_index, without.items[i].recognition->catalog_index) << i;
-    EXPECT_EQ(with.items[i].recognition->score, without.items[i].recognition->score) << i;
-  }
+  expect_same_results(with, without);
 }
 
 // The scene's icons as the program has them: in a store, 124 pixels a side (38 once loaded).
@@ -164,13 +174,8 @@ TEST(MaskPreparer, LetsGoOfTheIconsItBuiltFrom) {
 
   const CompleteAnalysis with = analyse_complete(frame, layout_list(), prepared, {});
   const CompleteAnalysis without = analyse_complete(frame, layout_list(), cold, {});
-  ASSERT_EQ(with.items.size(), without.items.size());
-  for (std::size_t i = 0; i < with.items.size(); ++i) {
-    ASSERT_TRUE(with.items[i].recognition.has_value()) << i;
-    ASSERT_TRUE(without.items[i].recognition.has_value()) << i;
-    EXPECT_EQ(with.items[i].recognition->catalog_index, without.items[i].recognition->catalog_index) << i;
-    EXPECT_EQ(with.items[i].recognition->score, without.items[i].recognition->score) << i;
-  }
+  EXPECT_TRUE(all_recognised(without));
+  expect_same_results(with, without);
   // A size nobody prepared: built from the icon decoded again.
   for (std::size_t i = 0; i < prepared.size(); ++i) {
     const IconMask& again = mask_for_size(prepared[i], 17, 19);
@@ -193,9 +198,24 @@ TEST(MaskPreparer, StopsAtTheBudgetAndOnRequest) {
   EXPECT_EQ(build_masks_ahead(catalog, requests, 0, small, stop, one - 1), 0u);
   stop = true;
   EXPECT_EQ(build_masks_ahead(catalog, requests, 0, small, stop), 0u);
+}
 
-  // Stopping a preparer at once ends its thread.
-  { MaskPreparer preparer(catalog, layout_list(), Rect{}, kSceneHeight, std::make_shared<MaskHandOver>()); }
+// A preparer dropped at once ends its thread wherever it had got to; what it handed over
+// and the icons it took out leave the analysis the results of a catalog never prepared.
+TEST(MaskPreparer, DroppedAtOnceLeavesTheCatalogWhole) {
+  const Vfs store = scene_store(5);
+  const auto loaded = load_catalog(store, 1);
+  ASSERT_TRUE(loaded) << loaded.error();
+  ItemCatalog cold = *loaded;
+  ItemCatalog dropped = *loaded;
+  auto hand_over = std::make_shared<MaskHandOver>();
+  { MaskPreparer preparer(dropped, layout_list(), capture_crop(kSceneWidth, kSceneHeight), kSceneHeight, hand_over); }
+  hand_over->adopt_into(dropped);
+  const FrameImage frame = draw_scene(*loaded, true, true, kItems);
+  const CompleteAnalysis with = analyse_complete(frame, layout_list(), dropped, {});
+  const CompleteAnalysis without = analyse_complete(frame, layout_list(), cold, {});
+  EXPECT_TRUE(all_recognised(without));
+  expect_same_results(with, without);
 }
 
 TEST(MaskHandOver, KeepsTheMaskAlreadyCached) {
@@ -248,14 +268,7 @@ TEST(SizedAnalysisBuffers, HoldEveryPitchTheFitMaySettleOnWithTheSameResults) {
   buffers.capture.screen_height = frame.screen_height;
   const CompleteAnalysis reused = analyse_complete(buffers.capture, layout_list(), catalog, {}, buffers.matching);
   EXPECT_EQ(capacities(buffers), sized);
-  ASSERT_EQ(reused.items.size(), fresh.items.size());
-  for (std::size_t i = 0; i < fresh.items.size(); ++i) {
-    EXPECT_EQ(reused.items[i].item.rect, fresh.items[i].item.rect) << i;
-    ASSERT_EQ(reused.items[i].recognition.has_value(), fresh.items[i].recognition.has_value()) << i;
-    if (!fresh.items[i].recognition) continue;
-    EXPECT_EQ(reused.items[i].recognition->catalog_index, fresh.items[i].recognition->catalog_index) << i;
-    EXPECT_EQ(reused.items[i].recognition->score, fresh.items[i].recognition->score) << i;
-  }
+  expect_same_results(reused, fresh);
 
   // Every smaller pitch of the fit fits the same buffers.
   const std::vector<Rect> rects = {layout_rect(layout_list()[0], ui_scale(kSceneHeight)),

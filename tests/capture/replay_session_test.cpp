@@ -88,8 +88,49 @@ TEST(ReplaySession, DeliversThePictureOneCallAtATimeUntilStopped) {
   EXPECT_EQ((std::vector<std::uint8_t>(crop.pixels.begin(), crop.pixels.begin() + 8)),
             (std::vector<std::uint8_t>{200, 20, 10, 255, 200, 20, 11, 255}));
   EXPECT_EQ(crop.pixels[3 * 4 + 1], 21);  // second row
-  // Nothing arrives once stop() has returned.
-  EXPECT_EQ(log.crops().size(), crops.size());
+}
+
+// stop() returns only once a handler call in progress has ended, so nothing arrives after
+// it: the handler is held inside its second call while stop() runs, and records whether
+// stop() had returned by the time it ends.
+TEST(ReplaySession, StopWaitsForTheHandlerCallInProgress) {
+  testing::ScratchFolder folder;
+  const auto file = write_screen(folder, 16, 8);
+  std::mutex mutex;
+  std::condition_variable changed;
+  int calls = 0;
+  bool stop_called = false, stop_returned = false, ended_after_stop = false, last_call_ended = false;
+  CaptureRequest request;
+  request.screen_width = 16;
+  request.screen_height = 8;
+  request.on_frame = [&](CapturedFrame&) -> Status {
+    std::unique_lock lock(mutex);
+    if (++calls == 2) {
+      changed.notify_all();
+      changed.wait_for(lock, kHangGuard, [&] { return stop_called; });
+      // A stop() that does not wait for this call returns meanwhile.
+      changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return stop_returned; });
+      ended_after_stop = stop_returned;
+      last_call_ended = true;
+      changed.notify_all();
+    }
+    return Ok{};
+  };
+  auto session = start_replay_capture(file, std::move(request));
+  ASSERT_TRUE(session.ok()) << session.error();
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, kHangGuard, [&] { return calls == 2; }));
+    stop_called = true;
+    changed.notify_all();
+  }
+  EXPECT_TRUE(session.value()->stop().ok());
+  std::unique_lock lock(mutex);
+  stop_returned = true;
+  changed.notify_all();
+  ASSERT_TRUE(changed.wait_for(lock, kHangGuard, [&] { return last_call_ended; }));
+  EXPECT_FALSE(ended_after_stop);
+  EXPECT_EQ(calls, 2);  // and no call after the one stop() waited for
 }
 
 TEST(ReplaySession, AFailingHandlerEndsTheSessionWithItsMessage) {

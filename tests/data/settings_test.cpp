@@ -40,18 +40,7 @@ constexpr const char* kDefaultText = R"({
   "filter": []
 })";
 
-TEST(DefaultSettings, BuiltInHotkeys) {
-  const AppSettings d = default_settings();
-  EXPECT_EQ(d.hotkeys.pick, (Hotkey{6, 67}));
-  EXPECT_EQ(d.hotkeys.toggle, (Hotkey{6, 72}));
-  EXPECT_EQ(d.hotkeys.quit, (Hotkey{6, 81}));
-  EXPECT_EQ(d.hotkeys.guide, (Hotkey{6, 73}));
-  EXPECT_TRUE(d.filter.empty());
-}
-
 TEST(SettingsText, ExactPrettyForm) {
-  EXPECT_EQ(settings_text(default_settings().hotkeys, {}), kDefaultText);
-
   const Hotkeys keys{{2, 80}, {0, 0}, {1, 4294967295u}, {8, 9}};
   EXPECT_EQ(settings_text(keys, {"BLame", "Spé\"ciale\\"}), R"({
   "hotkeys": {
@@ -79,9 +68,10 @@ TEST(SettingsText, ExactPrettyForm) {
 })");
 }
 
+// A first start: Ctrl+Shift+C, H, Q and I, every collection shown.
 TEST_F(SettingsFile, MissingFileGivesDefaults) {
   EXPECT_EQ(read_settings_file(data_dir()), std::nullopt);
-  EXPECT_EQ(load_settings(data_dir()), default_settings());
+  EXPECT_EQ(load_settings(data_dir()), (AppSettings{{{6, 'C'}, {6, 'H'}, {6, 'Q'}, {6, 'I'}}, {}}));
 }
 
 TEST_F(SettingsFile, ReadsObjectAndPositionalForms) {

@@ -52,6 +52,9 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
   const MatchImage match = make_match_image(noise_image(61, 47, 5), 0.5, 0, 0);
   MatchImage unindexed = match;
   unindexed.row_sums.clear();
+  // Both ways of summing the dot are held to the definition: the integer one and the
+  // one in mask order.
+  bool saw_exact = false;
   bool saw_inexact = false;
   bool saw_corrections = false;
   for (const RgbaImage& icon : assorted_icons()) {
@@ -59,6 +62,7 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
     // Prepared for the image's rows, as the matcher uses it: whole-chunk reads and run ends.
     IconMask fitted = mask;
     fit_mask_to_stride(fitted, std::size_t{match.image.width} * 3);
+    saw_exact |= mask.exact_dot;
     saw_inexact |= !mask.exact_dot && mask.count >= 20;
     saw_corrections |= !mask.data.corrections().empty();
     const auto max_x = static_cast<std::int64_t>(match.image.width - mask.tw);
@@ -92,6 +96,7 @@ TEST(PlacementScore, FastPathGivesTheDefinitionsBits) {
       }
     }
   }
+  EXPECT_TRUE(saw_exact);
   EXPECT_TRUE(saw_inexact);
   EXPECT_TRUE(saw_corrections);
 }

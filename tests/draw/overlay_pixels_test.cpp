@@ -109,18 +109,27 @@ TEST(FrameGlow, OverlappingFramesKeepTheHigherAlpha) {
 }
 
 TEST(FrameGlow, ClippedAtTheScreenEdgeWithoutWrapping) {
-  Canvas canvas(40, 30);
+  Canvas canvas(40, 32);
   draw_frame_glows(canvas.buffer, {ItemFrame{Rect{-5, 5, 10, 10}, 0xE375FF}, ItemFrame{Rect{35, 12, 20, 10}, 0xE375FF}});
   EXPECT_EQ(canvas.at(4, 5), 0xFFE375FFu);   // the first frame's right edge
   EXPECT_EQ(canvas.at(35, 12), 0xFFE375FFu);  // the second frame's left edge
   // Nothing of the second frame's glow reaches the start of its rows, nor of the first
-  // frame's the end of its rows.
-  for (std::int32_t y = 0; y < 30; ++y) {
-    EXPECT_EQ(canvas.at(39, y) == 0, y < 3 || y > 30) << y;  // column 39 lies inside the second glow's reach
+  // frame's the end of its rows. Column 39 lies inside the second frame, whose glow
+  // reaches rows 3 to 30 (its edges at 11.5 and 21.5, 9 pixels on).
+  for (std::int32_t y = 0; y < 32; ++y) {
+    EXPECT_EQ(canvas.at(39, y) == 0, y < 3 || y > 30) << y;
     EXPECT_EQ(canvas.at(20, y), 0u) << y;
   }
-  Canvas empty(0, 0);
-  draw_frame_glows(empty.buffer, {ItemFrame{Rect{0, 0, 5, 5}, 0xE375FF}});
+}
+
+TEST(FrameGlow, AnEmptyBufferGetsNoPixel) {
+  // The words beside an empty buffer stay as they are, whatever its zero side.
+  for (const auto& [w, h] : {std::pair{0, 0}, std::pair{0, 12}, std::pair{12, 0}}) {
+    std::vector<std::uint32_t> words(16, 0x12345678);
+    PixelBuffer buffer{w, h, words.data()};
+    draw_frame_glows(buffer, {ItemFrame{Rect{0, 0, 5, 5}, 0xE375FF}, ItemFrame{Rect{-3, -3, 20, 20}, 0x67F835}});
+    EXPECT_EQ(words, std::vector<std::uint32_t>(16, 0x12345678)) << w << "x" << h;
+  }
 }
 
 TEST(PixelPrimitives, FillAndBorderAreClippedToTheBuffer) {

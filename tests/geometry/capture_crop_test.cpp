@@ -16,10 +16,9 @@ TEST(CaptureCrop, WidensBothLayoutsBy48ClampedToTheScreen) {
   EXPECT_EQ(none.h, 0);
   const Rect narrow = capture_crop(400, 1080);
   EXPECT_EQ(narrow.w, 0);
-  // Absurd sizes saturate instead of overflowing.
-  const Rect huge = capture_crop(~std::uint64_t{0}, ~std::uint64_t{0});
-  EXPECT_GE(huge.w, 0);
-  EXPECT_GE(huge.h, 0);
+  // Absurd sizes saturate instead of overflowing: the layouts at that scale start beyond
+  // 2^31 - 1, where the screen is cut, so the crop keeps the margin before that edge.
+  EXPECT_EQ(capture_crop(~std::uint64_t{0}, ~std::uint64_t{0}), (Rect{2147483599, 2147483599, 48, 48}));
 }
 
 }  // namespace

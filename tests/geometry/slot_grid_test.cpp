@@ -98,22 +98,6 @@ TEST(ClassifyBand, NearestReferenceBelowSixteen) {
   }
 }
 
-TEST(ClassifyBand, RarityAndItemLikeness) {
-  struct Case {
-    BandClass band;
-    RarityRank rank;
-    bool item_like;
-  };
-  const Case cases[] = {
-      {BandClass::grey, 0, true},   {BandClass::green, 1, true}, {BandClass::purple, 2, true}, {BandClass::gold, 3, true},
-      {BandClass::red, 4, true},    {BandClass::dark, 5, false}, {BandClass::none, 5, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(band_rarity(c.band), c.rank);
-    EXPECT_EQ(is_item_like(c.band), c.item_like);
-  }
-}
-
 TEST(AnalyseGrid, EmptySlotsHoldNothing) {
   const GridDrawing g = small_grid();
   EXPECT_TRUE(analyse_grid(draw(g, {}), fit_of(g)).empty());

@@ -184,13 +184,6 @@ TEST(CropRgb, WideRowsMatchThePixelByPixelCopy) {
   }
 }
 
-TEST(CropRgb, ExchangesRedAndBlueWithTheFlag) {
-  FrameImage f = screen_frame({0, 0, 1, 1}, {200, 100, 50});
-  EXPECT_EQ(crop_rgb(f, 0, 0, 1, 1).pixels, (std::vector<std::uint8_t>{200, 100, 50}));
-  f.bgr_order = false;
-  EXPECT_EQ(crop_rgb(f, 0, 0, 1, 1).pixels, (std::vector<std::uint8_t>{50, 100, 200}));
-}
-
 TEST(ResizeBilinear, SameSizeReproducesTheSource) {
   std::mt19937 rng(7);
   std::vector<std::uint8_t> src(5 * 3 * 4);

@@ -162,9 +162,15 @@ TEST(Resample, KernelArgumentRoundsLikeTheReference) {
   EXPECT_EQ(out[0], 197);
 }
 
-// The pinned results the Windows build is also held to (checked under Wine).
+// The pinned results the Windows build is also held to (checked under Wine). The pins come
+// from the filter's definition: the reference gives each case's pinned checksum too.
 TEST(Resample, CasesGiveTheirPinnedChecksums) {
   EXPECT_EQ(test::resample_cases_off_their_pins(), std::vector<std::string>{});
+  for (const test::ResampleCase& c : test::kResampleCases) {
+    const std::vector<std::uint8_t> src = test::resample_case_source(c);
+    const auto reference = ReferenceFilter{c.kernel}.run(src, c.src_w, c.src_h, c.channels, c.dst_w, c.dst_h);
+    EXPECT_EQ(test::fnv1a64(reference), test::pinned_checksum(c.name)) << c.name;
+  }
 }
 
 }  // namespace

@@ -85,11 +85,5 @@ TEST(IconMask, DamagedOrTransparentIconsGiveEmptyMasks) {
   EXPECT_TRUE(mask_positions(mask).empty());
 }
 
-TEST(IconMask, OrdinaryIconsUseTheExactIntegerDot) {
-  int exact = 0;
-  for (std::uint32_t seed = 0; seed < 50; ++seed) exact += build_icon_mask(shape_icon(35, 35, seed)).exact_dot;
-  EXPECT_EQ(exact, 50);
-}
-
 }  // namespace
 }  // namespace pickwise

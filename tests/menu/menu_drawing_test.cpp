@@ -134,7 +134,10 @@ TEST(MenuIconBlend, ComposesOverTheScreenAndSkipsWhatIsOff) {
   EXPECT_EQ(words[1], 0xFF242427u);  // alpha 0 is skipped
   EXPECT_EQ(words[4], 0xFFFFFFFFu);
   EXPECT_EQ(words[5], 0xFF515153u);
+  const std::vector<std::uint32_t> before = words;
   blend_menu_icon(pixels, icon, 100, -100);  // wholly off: nothing
+  blend_menu_icon(pixels, icon, 4, 0);       // just past the right edge: nothing on the next row
+  EXPECT_EQ(words, before);
 }
 
 TEST_F(MenuDrawing, TextsWithTheirFontsPlacesColoursAndFlags) {

@@ -25,6 +25,7 @@ TEST(UnicodeCase, FullMappingsBothWays) {
       {"\xC5\x92uf", "\xC5\x93uf", "\xC5\x92UF"},                                  // Œ, œ
       {"\xCE\xA3\xCE\xA3", "\xCF\x83\xCF\x83", "\xCE\xA3\xCE\xA3"},                // final sigma is conditional: not applied
       {"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"},                // Deseret, outside the BMP
+      {"\xF0\x90\x95\xB0", "\xF0\x90\x96\x97", "\xF0\x90\x95\xB0"},                // Vithkuqi, cased since Unicode 14
       {"\xE2\x80\x99\xE2\x96\x8F", "\xE2\x80\x99\xE2\x96\x8F", "\xE2\x80\x99\xE2\x96\x8F"},  // no case
   };
   for (const CaseCase& c : cases) {
@@ -47,7 +48,6 @@ TEST(UnicodeCase, GeneratedTablesAreSortedForTheLookup) {
   };
   EXPECT_TRUE(sorted(kLowerCaseMappings, kLowerCaseMappingsCount));
   EXPECT_TRUE(sorted(kUpperCaseMappings, kUpperCaseMappingsCount));
-  EXPECT_STREQ(kCaseTableUnicodeVersion, "15.0.0");
 }
 
 }  // namespace

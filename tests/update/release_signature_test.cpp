@@ -77,17 +77,8 @@ TEST(ReleaseSignature, DownloadedFileMustMatchSizeAndDigest) {
 
 TEST(ReleaseSignature, UpperCaseDigestNeverMatches) {
   // Signed as written, so the signature holds; the file's digest is compared in lower case.
-  Release release = dev_signed_release("1.0.2", kFile);
-  std::string upper = release.sha256;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  ASSERT_NE(upper, release.sha256);
-  const auto secret = testing::development_key("secret");
-  release.sha256 = upper;
-  const std::string message = signed_release_message("pickwise-release-v1:", release);
-  std::uint8_t signature[crypto_sign_BYTES];
-  crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(message.data()), message.size(),
-                       secret.data());
-  release.sig = encode_base64(signature);
+  const Release release = testing::with_upper_case_digest(dev_signed_release("1.0.2", kFile));
+  ASSERT_NE(release.sha256, dev_signed_release("1.0.2", kFile).sha256);
   EXPECT_TRUE(verify_release_with(development_trust(), release, std::nullopt));
   EXPECT_FALSE(verify_release_with(development_trust(), release, std::span<const std::uint8_t>(kFile)));
 }

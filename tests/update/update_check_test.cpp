@@ -29,7 +29,7 @@ TEST(UpdateCheck, NewerSignedOfferIsStoredAndNotified) {
   CheckFixture f;
   const Release offer = dev_signed_release("1.0.2", kBuild);
   f.client.answer_ok(release_json(offer));
-  run_update_check_round(f.check);
+  EXPECT_EQ(run_update_check_round(f.check), "1.0.2 offered");
   EXPECT_EQ(update_state_snapshot(f.state), UpdateState(UpdateAvailable{offer}));
   EXPECT_EQ(f.notified, 1);
   ASSERT_EQ(f.client.requests.size(), 1u);
@@ -53,29 +53,31 @@ TEST(UpdateCheck, OffersThatChangeNothing) {
   Release bad_signature = signed_offer;
   bad_signature.sig = dev_signed_release("1.0.3", kBuild).sig;
   const auto ok = [](const std::string& body) { return HttpOutcome(HttpResponse{200, bytes_of(body)}); };
+  // Each refused for its own reason: the round's outcome begins with `outcome`.
   struct Case {
     const char* what;
     HttpOutcome answer;
+    std::string outcome;
   };
   const Case cases[] = {
-      {"older", ok(release_json(dev_signed_release("1.0.0", kBuild)))},
-      {"equal", ok(release_json(dev_signed_release("1.0.1", kBuild)))},
-      {"v-prefixed", ok(release_json(dev_signed_release("v1.0.2", kBuild)))},
-      {"bad signature", ok(release_json(bad_signature))},
-      {"altered size", ok(release_json(altered_size))},
-      {"no sig", ok(R"({"version": "1.0.2", "sha256": "aa", "size": 1})")},
-      {"not JSON", ok("<html>maintenance</html>")},
-      {"not UTF-8", ok("{\"version\": \"\xc3\x28\"}")},
-      {"status 503", HttpResponse{503, {}}},
-      {"status 404", HttpResponse{404, bytes_of(release_json(signed_offer))}},
-      {"status 204", HttpResponse{204, {}}},
-      {"unreachable", HttpUnreachable{}},
-      {"interrupted", HttpInterrupted{}},
+      {"older", ok(release_json(dev_signed_release("1.0.0", kBuild))), "1.0.0 is not newer than 1.0.1"},
+      {"equal", ok(release_json(dev_signed_release("1.0.1", kBuild))), "1.0.1 is not newer than 1.0.1"},
+      {"v-prefixed", ok(release_json(dev_signed_release("v1.0.2", kBuild))), "v1.0.2 is not newer than 1.0.1"},
+      {"bad signature", ok(release_json(bad_signature)), "1.0.2 has no valid signature"},
+      {"altered size", ok(release_json(altered_size)), "1.0.2 has no valid signature"},
+      {"no sig", ok(R"({"version": "1.0.2", "sha256": "aa", "size": 1})"), "unreadable manifest: "},
+      {"not JSON", ok("<html>maintenance</html>"), "unreadable manifest: "},
+      {"not UTF-8", ok("{\"version\": \"\xc3\x28\"}"), "unreadable manifest: "},
+      {"status 503", HttpResponse{503, {}}, "status 503"},
+      {"status 404", HttpResponse{404, bytes_of(release_json(signed_offer))}, "status 404"},
+      {"status 204", HttpResponse{204, {}}, "status 204"},
+      {"unreachable", HttpUnreachable{}, "no answer (unreachable)"},
+      {"interrupted", HttpInterrupted{}, "no answer (interrupted)"},
   };
   for (const auto& c : cases) {
     CheckFixture f;
     f.client.answer = c.answer;
-    run_update_check_round(f.check);
+    EXPECT_EQ(run_update_check_round(f.check).substr(0, c.outcome.size()), c.outcome) << c.what;
     EXPECT_EQ(update_state_snapshot(f.state), UpdateState(UpdateIdle{})) << c.what;
     EXPECT_EQ(f.notified, 0) << c.what;
 
@@ -97,11 +99,15 @@ TEST(UpdateCheck, NewerOfferReplacesAnEarlierOne) {
 }
 
 TEST(UpdateCheck, NoRequestWhileInstallingOrAfterAFailure) {
-  for (const UpdateState& state : {UpdateState(UpdateInstalling{"1.0.2"}), UpdateState(UpdateFailed{"x"})}) {
+  const std::pair<UpdateState, std::string> cases[] = {
+      {UpdateInstalling{"1.0.2"}, "skipped while an installation runs"},
+      {UpdateFailed{"x"}, "skipped after a failed installation"},
+  };
+  for (const auto& [state, outcome] : cases) {
     CheckFixture f;
     f.state.replace(state);
     f.client.answer_ok(release_json(dev_signed_release("1.0.2", kBuild)));
-    run_update_check_round(f.check);
+    EXPECT_EQ(run_update_check_round(f.check), outcome);
     EXPECT_TRUE(f.client.requests.empty());
     EXPECT_EQ(update_state_snapshot(f.state), state);
   }
@@ -129,13 +135,19 @@ TEST(UpdateCheck, InstallationStartedDuringTheRequestIsKept) {
 TEST(UpdateCheck, FirstRoundAtOnceThenEverySixHours) {
   CheckFixture f;
   std::vector<std::uint32_t> sleeps;
-  run_update_checks(f.check, [&](std::uint32_t seconds) {
-    EXPECT_EQ(f.client.requests.size(), sleeps.size() + 1);  // each round before its sleep
-    sleeps.push_back(seconds);
-    return sleeps.size() < 3;
-  });
+  std::vector<std::string> reports;
+  run_update_checks(
+      f.check,
+      [&](std::uint32_t seconds) {
+        EXPECT_EQ(f.client.requests.size(), sleeps.size() + 1);  // each round before its sleep
+        EXPECT_EQ(reports.size(), sleeps.size() + 1);            // and reported before it
+        sleeps.push_back(seconds);
+        return sleeps.size() < 3;
+      },
+      [&](const std::string& outcome) { reports.push_back(outcome); });
   EXPECT_EQ(sleeps, (std::vector<std::uint32_t>{21'600, 21'600, 21'600}));
   EXPECT_EQ(f.client.requests.size(), 3u);
+  EXPECT_EQ(reports, std::vector<std::string>(3, "no answer (unreachable)"));
 }
 
 }  // namespace

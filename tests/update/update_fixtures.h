@@ -2,6 +2,7 @@
 // The update tests' fixtures: the development key pair and signing with it.
 #include <sodium.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,10 +27,9 @@ inline std::vector<std::uint8_t> development_key(const std::string& which) {
 
 inline std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
-// A release of the file signed with the development secret key over `context`.
-inline Release dev_signed_release(const std::string& version, const std::vector<std::uint8_t>& file,
-                                  const std::string& context = "pickwise-release-v1:") {
-  Release release{version, sha256_hex(file), file.size(), "", ""};
+// The release with `sig` made again with the development secret key over `context`, so that
+// a manifest altered on purpose still carries a valid signature.
+inline Release signed_again(Release release, const std::string& context = "pickwise-release-v1:") {
   const std::string message = signed_release_message(context, release);
   const auto secret = development_key("secret");
   std::uint8_t signature[crypto_sign_BYTES];
@@ -37,6 +37,18 @@ inline Release dev_signed_release(const std::string& version, const std::vector<
                        secret.data());
   release.sig = encode_base64(signature);
   return release;
+}
+
+// A release of the file signed with the development secret key over `context`.
+inline Release dev_signed_release(const std::string& version, const std::vector<std::uint8_t>& file,
+                                  const std::string& context = "pickwise-release-v1:") {
+  return signed_again(Release{version, sha256_hex(file), file.size(), "", ""}, context);
+}
+
+// The release with its digest in upper case, signed as it then stands.
+inline Release with_upper_case_digest(Release release) {
+  for (char& c : release.sha256) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return signed_again(std::move(release));
 }
 
 inline ReleaseTrust development_trust() {

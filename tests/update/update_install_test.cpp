@@ -115,10 +115,14 @@ TEST(UpdateInstall, FailuresBeforeAnyFileIsTouched) {
 }
 
 TEST(UpdateInstall, UpperCaseDigestInTheManifestIsNeverAuthentic) {
+  // Signed as it stands: the signature holds, and only the digest comparison can refuse it.
   InstallFixture f;
-  for (char& c : f.release.sha256) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  f.release = testing::with_upper_case_digest(f.release);
+  ASSERT_TRUE(verify_release_with(development_trust(), f.release, std::nullopt));
   f.client.answer_ok(kServed);
   EXPECT_EQ(f.run(), "fichier non authentique, mise à jour annulée");
+  EXPECT_EQ(f.platform.files, (Files{{kExe, kRunning}}));
+  EXPECT_TRUE(f.platform.started.empty());
 }
 
 TEST(UpdateInstall, FailuresOnTheWayAndTheFilesTheyLeave) {

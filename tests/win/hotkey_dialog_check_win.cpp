@@ -94,59 +94,53 @@ TEST(HotkeyDialogWin, WindowCentredTopMostWithoutOwner) {
   EXPECT_EQ(window_class.lpszMenuName, nullptr);
 }
 
+// The window class and style bits Windows shows for each kind of control.
+struct KindSeen {
+  const char* cls;
+  DWORD style_mask;
+  DWORD style;
+};
+
+KindSeen kind_seen(DialogControlKind kind) {
+  switch (kind) {
+    case DialogControlKind::hotkey: return {"msctls_hotkey32", WS_BORDER | WS_TABSTOP, WS_BORDER | WS_TABSTOP};
+    case DialogControlKind::default_button: return {"Button", BS_TYPEMASK, BS_DEFPUSHBUTTON};
+    case DialogControlKind::button: return {"Button", BS_TYPEMASK, BS_PUSHBUTTON};
+    case DialogControlKind::label: break;
+  }
+  return {"Static", WS_BORDER | WS_TABSTOP, 0};
+}
+
 TEST(HotkeyDialogWin, ControlsAsListedEachWithItsOwnFont) {
-  struct Expected {
-    const char* cls;
-    std::string text;
-    DWORD style;
-    int id;
-    RECT rect;  // x, y, w, h
-  };
-  const std::vector<Expected> expected = {
-      {"Static", "Clique dans une case puis appuie sur la combinaison voulue.", 0, -1, {16, 12, 420, 22}},
-      {"Static", "Choisir les collections", 0, -1, {16, 52, 220, 22}},
-      {"msctls_hotkey32", "", WS_BORDER | WS_TABSTOP, 300, {240, 48, 190, 26}},
-      {"Static", "Masquer / afficher les cadres", 0, -1, {16, 92, 220, 22}},
-      {"msctls_hotkey32", "", WS_BORDER | WS_TABSTOP, 301, {240, 88, 190, 26}},
-      {"Static", "Quitter l'overlay", 0, -1, {16, 132, 220, 22}},
-      {"msctls_hotkey32", "", WS_BORDER | WS_TABSTOP, 302, {240, 128, 190, 26}},
-      {"Static", "Infos " + std::string(info_site_domain()), 0, -1, {16, 172, 220, 22}},
-      {"msctls_hotkey32", "", WS_BORDER | WS_TABSTOP, 303, {240, 168, 190, 26}},
-      {"Button", "Enregistrer", BS_DEFPUSHBUTTON, 201, {210, 220, 106, 32}},
-      {"Button", "Annuler", BS_PUSHBUTTON, 202, {324, 220, 106, 32}},
-  };
+  const std::vector<DialogControl> controls = hotkey_dialog_controls();
   Dialog d;
   ASSERT_NE(d.dialog.window, nullptr);
   std::vector<HWND> children;
   for (HWND child = GetWindow(d.dialog.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     children.push_back(child);
   }
-  ASSERT_EQ(children.size(), expected.size());
+  ASSERT_EQ(children.size(), controls.size());
+  EXPECT_EQ(text_of(children.front()), "Clique dans une case puis appuie sur la combinaison voulue.");
+  EXPECT_EQ(text_of(children.back()), "Annuler");
   std::set<HFONT> fonts;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    const Expected& e = expected[i];
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const DialogControl& c = controls[i];
+    const KindSeen kind = kind_seen(c.kind);
     HWND child = children[i];
-    SCOPED_TRACE(e.text + " " + std::to_string(e.id));
-    EXPECT_EQ(CompareStringOrdinal(widen(class_of(child)).c_str(), -1, widen(e.cls).c_str(), -1, TRUE), CSTR_EQUAL)
+    SCOPED_TRACE(c.text + " " + std::to_string(c.id));
+    EXPECT_EQ(CompareStringOrdinal(widen(class_of(child)).c_str(), -1, widen(kind.cls).c_str(), -1, TRUE), CSTR_EQUAL)
         << class_of(child);
-    if (e.id < 300) {
-      EXPECT_EQ(text_of(child), e.text);
+    if (c.kind != DialogControlKind::hotkey) {
+      EXPECT_EQ(text_of(child), c.text);
     }
     const auto style = static_cast<DWORD>(GetWindowLongW(child, GWL_STYLE));
     EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE), static_cast<DWORD>(WS_CHILD | WS_VISIBLE));
-    if (e.id == 201 || e.id == 202) {
-      EXPECT_EQ(style & BS_TYPEMASK, e.style);
-    } else {
-      EXPECT_EQ(style & (WS_BORDER | WS_TABSTOP), e.style);
-    }
-    EXPECT_EQ(GetDlgCtrlID(child), e.id);
+    EXPECT_EQ(style & kind.style_mask, kind.style);
+    EXPECT_EQ(GetDlgCtrlID(child), c.id);
     RECT r{};
     GetWindowRect(child, &r);
     MapWindowPoints(nullptr, d.dialog.window, reinterpret_cast<POINT*>(&r), 2);
-    EXPECT_EQ(r.left, e.rect.left);
-    EXPECT_EQ(r.top, e.rect.top);
-    EXPECT_EQ(r.right - r.left, e.rect.right);
-    EXPECT_EQ(r.bottom - r.top, e.rect.bottom);
+    EXPECT_EQ((Rect{r.left, r.top, r.right - r.left, r.bottom - r.top}), c.rect);
 
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
@@ -158,7 +152,7 @@ TEST(HotkeyDialogWin, ControlsAsListedEachWithItsOwnFont) {
     EXPECT_EQ(logical.lfQuality, CLEARTYPE_QUALITY);
     EXPECT_EQ(narrow(logical.lfFaceName), "Segoe UI");
   }
-  EXPECT_EQ(fonts.size(), expected.size());
+  EXPECT_EQ(fonts.size(), controls.size());
 
   // The controls start from the current hotkeys: key in the low byte, HOTKEYF_* above.
   EXPECT_EQ(d.hotkey_of(300), 0x0343);  // Ctrl+Shift+C

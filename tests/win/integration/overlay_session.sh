@@ -29,7 +29,7 @@ pickwise_pid=$!
 wait_for_line "$work/out" "^overlay ready, screen 1920x1080\. Collections: .* \(or the tray icon\)\.$" 90
 wait_for_line "$work/out" "^panels: " 90
 # Diagnostic lines of the set-up may come before it.
-grep -qF "overlay ready, screen 1920x1080." <(grep -v -e '^input hooks installed' -e '^SetWindowDisplayAffinity failed' "$work/out" | head -n1) ||
+grep -qF "overlay ready, screen 1920x1080." <(grep -v -e '^input hooks installed' -e '^SetWindowDisplayAffinity failed' -e '^update check: ' "$work/out" | head -n1) ||
   fail "the ready line does not come first"
 analysis=$(grep -m1 '^panels: ' "$work/out")
 [[ "$analysis" == "panels: container, bag, collection items: $followed ("* ]] ||

@@ -26,9 +26,13 @@ run_failure() {
   wine_run "$PICKWISE_HELPER" command 105 || fail "$name: could not reach the overlay window"
   wait_for_line "$work/$name.out" "^update status: Mise à jour échouée : " 90
   expect_line "$work/$name.out" "update status: Mise à jour échouée : $message"
-  expect_line "$work/$name.out" "tray tip: Pickwise"  # the offer is gone from the tray
-  expect_files_unchanged
+  # Once the program has ended it handled every refresh: the offer is gone from the tray,
+  # and the failure did not bring it back.
   quit_pickwise
+  local last_tip
+  last_tip=$(grep '^tray tip: ' "$work/$name.out" | tail -n1)
+  [[ "$last_tip" == "tray tip: Pickwise" ]] || fail "$name: the tray tip ends as \"$last_tip\""
+  expect_files_unchanged
   stop_server
   echo "ok: $name: \"$message\", files unchanged"
 }
