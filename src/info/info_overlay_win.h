@@ -10,8 +10,9 @@ struct InfoPanelState;
 struct OverlayBitmap;
 struct OverlayState;
 
-// Opens the panel (closing the collections menu first) or closes it, then repaints. With
-// no information content it only writes the missing-content line to standard error.
+// Closes the collections menu when it is open, then opens the panel or closes it and
+// repaints. With no information content it only writes the missing-content line to
+// standard error after closing the menu.
 void toggle_info_panel(OverlayState& overlay);
 
 // Closes the panel when it is open (the collections menu calls it as it opens).

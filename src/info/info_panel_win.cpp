@@ -24,6 +24,8 @@ void apply(OverlayState& overlay, InfoPanelAction action) {
 }  // namespace
 
 void toggle_info_panel(OverlayState& overlay) {
+  // The menu closes (and saves) even when there is no content to show instead.
+  close_collections_menu(overlay);
   if (!overlay.info) {
     write_std_error(kInfoContentMissingLine);
     return;
@@ -32,7 +34,6 @@ void toggle_info_panel(OverlayState& overlay) {
     overlay.info_panel_open = false;
     let_input_through(overlay.window, true);
   } else {
-    close_collections_menu(overlay);
     lay_out_info_panel(overlay.info_panel, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     overlay.info_panel_open = true;
     let_input_through(overlay.window, false);
