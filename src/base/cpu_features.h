@@ -58,7 +58,7 @@ inline CpuFeatures read_cpu_features() {
     unsigned high = 0;
     __asm__ volatile("xgetbv" : "=a"(xcr0), "=d"(high) : "c"(0));
   }
-  const bool ymm_saved = (xcr0 & 0x6u) == 0x6u;           // SSE and AVX state
+  const bool ymm_saved = (xcr0 & 0x6u) == 0x6u;                 // SSE and AVX state
   const bool zmm_saved = ymm_saved && (xcr0 & 0xE0u) == 0xE0u;  // opmask, upper ZMM, ZMM16-31
   if (__get_cpuid_max(0, nullptr) < 7) return f;
   unsigned max_subleaf = 0, b7 = 0, c7 = 0;
