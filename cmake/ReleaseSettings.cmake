@@ -5,7 +5,8 @@
 #                                 release signer (tools/pickwise-release)
 #   PICKWISE_RELEASE_PUBLIC_KEY   the publisher's Ed25519 public key, 64 hexadecimal digits
 #   PICKWISE_RELEASE              a build for players: refuses to configure without the
-#                                 publisher's key, and with the development key
+#                                 publisher's key, with the development key, and with the
+#                                 placeholders of the endpoint and of PICKWISE_INFO_SITE
 # Without PICKWISE_RELEASE and without a key, the development key pair of the tests is used
 # (tests/fixtures/update/development-release-key.*): its secret key is public, so such a
 # build must never reach players.
@@ -28,6 +29,11 @@ if(PICKWISE_RELEASE)
   endif()
   if(pickwise_release_key STREQUAL pickwise_development_key)
     message(FATAL_ERROR "A release build cannot carry the development key: its secret key is in the tests")
+  endif()
+  # The site's default lies under the reserved .example domain: a player would read it in
+  # the hotkey dialog.
+  if(PICKWISE_INFO_SITE STREQUAL "" OR PICKWISE_INFO_SITE MATCHES "(^|\\.)(example|invalid)$")
+    message(FATAL_ERROR "A release build needs the game information site's name: -DPICKWISE_INFO_SITE=<domain name>")
   endif()
   if(PICKWISE_UPDATE_ENDPOINT MATCHES "\\.invalid(:|/|$)")
     message(FATAL_ERROR "A release build needs the release endpoint: -DPICKWISE_UPDATE_ENDPOINT=https://...")

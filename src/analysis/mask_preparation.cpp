@@ -63,7 +63,9 @@ std::vector<MaskSizeRequest> expected_mask_sizes(const ItemCatalog& catalog, con
   for (const auto& [scale_pitch, panel_pitch] : pairs) {
     const double f = kMatchCellPixels / scale_pitch;
     // A square of cw x ch cells in match-image pixels.
-    const auto square = [&](std::int32_t cells) { return static_cast<double>(item_side(cells, panel_pitch)) * f; };
+    const auto square = [f, pitch = panel_pitch](std::int32_t cells) {
+      return static_cast<double>(item_side(cells, pitch)) * f;
+    };
     // Same-size squares first; then those sharing one side (tried when no same-size
     // candidate is good enough).
     for (const bool one_off : {false, true}) {

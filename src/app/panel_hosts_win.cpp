@@ -22,10 +22,8 @@ MenuHost menu_host(OverlayState& overlay) {
       overlay.menu_icons,
       *overlay.shared,
       overlay.hotkeys.pick,
-      [&overlay] {
-        close_info_panel(overlay.info_panel, info_panel_host(overlay));
-        take_overlay_input(overlay.window);
-      },
+      [&overlay] { close_info_panel(overlay.info_panel, info_panel_host(overlay)); },
+      [&overlay] { take_overlay_input(overlay.window); },
       [&overlay] { let_input_through(overlay.window, true); },
       [&overlay] { paint_overlay(overlay); },
       [&overlay](const std::vector<std::string>& filter) {
@@ -39,10 +37,8 @@ InfoPanelHost info_panel_host(OverlayState& overlay) {
   return InfoPanelHost{
       overlay.info ? &*overlay.info : nullptr,
       overlay.info_index,
-      [&overlay] {
-        close_collections_menu(overlay.menu, menu_host(overlay));
-        take_overlay_input(overlay.window);
-      },
+      [&overlay] { close_collections_menu(overlay.menu, menu_host(overlay)); },
+      [&overlay] { take_overlay_input(overlay.window); },
       [&overlay] { let_input_through(overlay.window, true); },
       [&overlay] { paint_overlay(overlay); },
   };

@@ -88,9 +88,12 @@ void paint_frame(Painter& p, const InfoPanelState& state, const InfoHint& hint) 
   fill_rect(p.buffer(), Rect{0, 0, p.buffer().width, p.buffer().height}, kDim);
   p.fill(panel, kPanelFill);
   p.fill(Rect{x, y + 50, panel.w, 1}, kSeparator);
-  p.text("Pickwise \xC2\xB7 Infos KEL DAR", Rect{x + 18, y + 13, 300, 32}, kInfoFontTitle, kWhite, kTextSingleLine);
+  // The title keeps to the space left of the search box, ended by an ellipsis when longer.
+  const Rect search_box{x + 240, y + 14, 380, 30};
+  p.text("Pickwise \xC2\xB7 Infos KEL DAR", Rect{x + 18, y + 13, search_box.x - 8 - (x + 18), 32}, kInfoFontTitle,
+         kWhite, kTextSingleLine | kTextEndEllipsis);
 
-  p.fill(Rect{x + 240, y + 14, 380, 30}, kSearchFill);
+  p.fill(search_box, kSearchFill);
   const Rect search_text{x + 250, y + 14, 360, 30};
   constexpr std::uint32_t kSearchFlags = kTextEndEllipsis | kTextSingleLine | kTextVCenter;
   if (!state.query.empty()) {
@@ -108,13 +111,15 @@ void paint_frame(Painter& p, const InfoPanelState& state, const InfoHint& hint) 
 
 void paint_sections(Painter& p, const InfoPanelState& state, const InfoData& data) {
   const Rect& col = state.sections_col;
-  for (std::size_t i = 0; i < data.sections.size(); ++i) {
+  // A section that does not fit stays unseen rather than spill over the panel's edge.
+  const std::size_t shown = visible_section_count(col, data.sections.size());
+  for (std::size_t i = 0; i < shown; ++i) {
     const Section& section = data.sections[i];
-    const Rect row{col.x, col.y + kSectionPitch * static_cast<std::int32_t>(i), col.w, 32};
+    const Rect row{col.x, col.y + kSectionPitch * static_cast<std::int32_t>(i), col.w, kSectionHeight};
     const bool highlighted = i == state.selected_section && state.query.empty();
     p.fill(row, highlighted ? kSelectedFill : kSectionFill);
     if (highlighted) p.fill(Rect{row.x, row.y, 3, row.h}, opaque(kAccent));
-    const Rect text{row.x + 12, row.y, 188, 32};
+    const Rect text{row.x + 12, row.y, 188, kSectionHeight};
     p.text(section.title, text, kInfoFontBold, highlighted ? kAccent : kPlain, kTextSingleLine | kTextVCenter);
     p.text(std::to_string(section.pages.size()), text, kInfoFontSmall, kMuted,
            kTextSingleLine | kTextVCenter | kTextRight);

@@ -17,16 +17,18 @@ struct InfoPaintInputs;
 struct InfoPanelHost {
   const InfoData* content;  // nothing when the program has no information content
   const InfoSearchIndex& index;
-  // Before the panel opens: whatever else holds the overlay closes, and the overlay takes
-  // the keyboard and the mouse.
+  // The collections menu closes (and saves) whenever the panel is asked for, even when
+  // there is no content to show instead.
+  std::function<void()> close_other_panel;
+  // Before the panel opens: the overlay takes the keyboard and the mouse.
   std::function<void()> take_input;
   // After the panel closed: input goes through to the game again.
   std::function<void()> give_back_input;
   std::function<void()> repaint;
 };
 
-// Opens the panel or closes it, then repaints. With no information content it only writes
-// the missing-content line to standard error.
+// Closes the other panel, then opens this one or closes it and repaints. With no
+// information content it only writes the missing-content line to standard error.
 void toggle_info_panel(InfoPanelState& state, const InfoPanelHost& host);
 
 // Closes the panel when it is open.

@@ -38,6 +38,11 @@ bool rect_contains(const Rect& rect, std::int32_t x, std::int32_t y) {
          static_cast<std::int64_t>(y) < static_cast<std::int64_t>(rect.y) + rect.h;
 }
 
+std::size_t visible_section_count(const Rect& sections_col, std::size_t section_count) {
+  if (sections_col.h < kSectionHeight) return 0;
+  return std::min(section_count, static_cast<std::size_t>((sections_col.h - kSectionHeight) / kSectionPitch) + 1);
+}
+
 void lay_out_info_panel(InfoPanelState& state, std::int32_t screen_width, std::int32_t screen_height) {
   const std::int32_t w = std::min(screen_width - 40, 1480);
   const std::int32_t h = std::min(screen_height - 40, 940);
@@ -98,7 +103,7 @@ InfoPanelAction info_panel_click(InfoPanelState& state, const InfoPages& pages, 
   const Rect& sections = state.sections_col;
   if (rect_contains(sections, x, y)) {
     const auto index = static_cast<std::size_t>((y - sections.y) / kSectionPitch);
-    if (index >= pages.data.sections.size()) return InfoPanelAction::none;
+    if (index >= visible_section_count(sections, pages.data.sections.size())) return InfoPanelAction::none;
     state.selected_section = index;
     clear_query(state);
     return InfoPanelAction::repaint;
@@ -119,12 +124,17 @@ InfoPanelAction info_panel_click(InfoPanelState& state, const InfoPages& pages, 
 }
 
 InfoPanelAction info_panel_wheel(InfoPanelState& state, std::int32_t x, std::int32_t y, std::int32_t delta) {
-  const std::int32_t step = delta / 120 * -kWheelNotchStep;
-  std::int32_t* scroll = rect_contains(state.pages_col, x, y)     ? &state.list_scroll
-                         : rect_contains(state.content_col, x, y) ? &state.content_scroll
-                                                                  : nullptr;
-  if (!scroll) return InfoPanelAction::none;
-  *scroll = static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(*scroll) + step, 0, INT32_MAX));
+  const bool over_list = rect_contains(state.pages_col, x, y);
+  if (!over_list && !rect_contains(state.content_col, x, y)) return InfoPanelAction::none;
+  std::int32_t& scroll = over_list ? state.list_scroll : state.content_scroll;
+  std::int32_t& rest = over_list ? state.list_wheel_rest : state.content_wheel_rest;
+  if ((rest < 0 && delta > 0) || (rest > 0 && delta < 0)) rest = 0;
+  const std::int64_t turned = static_cast<std::int64_t>(rest) + delta;
+  const std::int64_t notches = turned / kWheelNotch;
+  rest = static_cast<std::int32_t>(turned % kWheelNotch);
+  if (notches == 0) return InfoPanelAction::none;
+  scroll = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(scroll) - notches * kWheelNotchStep, 0, INT32_MAX));
   return InfoPanelAction::repaint;
 }
 

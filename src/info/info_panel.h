@@ -22,6 +22,10 @@ struct InfoPanelState {
   std::optional<PageRef> selected_page;
   std::int32_t list_scroll = 0;     // pages column, >= 0
   std::int32_t content_scroll = 0;  // content column, >= 0
+  // What the wheel turned over each column short of a whole notch: touchpads and
+  // free-spinning wheels send many small turns that only scroll once they add up.
+  std::int32_t list_wheel_rest = 0;
+  std::int32_t content_wheel_rest = 0;
   // Screen rectangles, computed on each opening.
   Rect panel, sections_col, pages_col, content_col, close_button;
 };
@@ -55,9 +59,11 @@ struct InfoPages {
 inline constexpr const char* kInfoContentMissingLine =
     "data/info.json missing: run npx tsx scripts/fetch-keldar-info.ts\n";
 
-inline constexpr std::int32_t kSectionPitch = 38;  // a 32-pixel section and its gap
+inline constexpr std::int32_t kSectionHeight = 32;
+inline constexpr std::int32_t kSectionPitch = 38;  // a section and its gap
 inline constexpr std::int32_t kPageScrollStep = 400;
-inline constexpr std::int32_t kWheelNotchStep = 90;
+inline constexpr std::int32_t kWheelNotch = 120;     // the wheel delta of one notch
+inline constexpr std::int32_t kWheelNotchStep = 90;  // pixels scrolled per notch
 
 // Sets the panel's rectangles for a screen of that size (centred, at most 1480 x 940,
 // 20 pixels clear of every edge).
@@ -68,8 +74,14 @@ InfoPanelAction info_panel_key(InfoPanelState& state, const InfoPages& pages, st
 InfoPanelAction info_panel_char(InfoPanelState& state, std::uint32_t utf16_unit);
 // A left click at screen point (x, y).
 InfoPanelAction info_panel_click(InfoPanelState& state, const InfoPages& pages, std::int32_t x, std::int32_t y);
-// A wheel turn of `delta` (120 a notch, positive away from the user) at screen point (x, y).
+// A wheel turn of `delta` (120 a notch, positive away from the user) at screen point (x, y):
+// the column under the point scrolls by the whole notches its turns add up to, keeping the
+// rest for the next turn (dropped when the wheel turns the other way).
 InfoPanelAction info_panel_wheel(InfoPanelState& state, std::int32_t x, std::int32_t y, std::int32_t delta);
+
+// How many sections the sections column shows: those whose whole row fits in it, from the
+// first. The others are reached with Tab.
+std::size_t visible_section_count(const Rect& sections_col, std::size_t section_count);
 
 // Whether the point lies in the rectangle (left and top inclusive, right and bottom not).
 bool rect_contains(const Rect& rect, std::int32_t x, std::int32_t y);

@@ -22,6 +22,7 @@ void apply(InfoPanelState& state, const InfoPanelHost& host, InfoPanelAction act
 }  // namespace
 
 void toggle_info_panel(InfoPanelState& state, const InfoPanelHost& host) {
+  host.close_other_panel();
   if (!host.content) {
     write_std_error(kInfoContentMissingLine);
     return;

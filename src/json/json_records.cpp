@@ -64,6 +64,10 @@ Failure duplicate_member(Position at, std::string_view name) {
   return fail_at(at, "duplicate member " + quoted(name));
 }
 
+Failure unreadable_name(Position at) {
+  return fail_at(at, "member name with an unpaired UTF-16 surrogate escape");
+}
+
 }  // namespace detail
 
 Status read_string(const Value& v, std::string& out) {

@@ -5,7 +5,8 @@
 // in table order. Object form: unlisted members are ignored (whatever syntactically valid
 // JSON they hold), a listed member given twice
 // is an error, a missing required member is an error, other missing members keep the value
-// the struct already holds (its default). Array form: values may be left off only at the
+// the struct already holds (its default); a member name holding an unpaired UTF-16 surrogate
+// escape is an error, listed or not. Array form: values may be left off only at the
 // end and only for `defaulted` members; extra values are an error.
 //
 //   constexpr json::Member<Hotkey> kHotkey[] = {
@@ -69,6 +70,7 @@ Failure too_many_values(const Value& extra, std::size_t expected);
 Failure missing_value(const Value& array, std::string_view name);
 Failure missing_member(const Value& object, std::string_view name);
 Failure duplicate_member(Position at, std::string_view name);
+Failure unreadable_name(Position at);
 
 }  // namespace detail
 
@@ -106,6 +108,8 @@ Status read_record(const Value& v, T& out, std::span<const Member<T>> members) {
   if (v.kind != Kind::object) return detail::wrong_kind(v, "an object or an array");
   std::vector<bool> seen(members.size());
   for (std::size_t k = 0; k < v.items.size(); ++k) {
+    // Whether such a name is listed cannot be told: it is refused, listed or not.
+    if (v.name_unreadable[k]) return detail::unreadable_name(v.name_at[k]);
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (members[i].name != v.names[k]) continue;
       if (seen[i]) return detail::duplicate_member(v.name_at[k], members[i].name);

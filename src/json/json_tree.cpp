@@ -283,8 +283,10 @@ class TreeBuilder {
   bool end_array() { return close(); }
 
   bool key(json::string_t& name) {
-    key_at_ = positions_.at(token_start());
+    const std::size_t start = token_start();
+    key_at_ = positions_.at(start);
     key_ = std::move(name);
+    key_unreadable_ = stand_ins_.within(start, reached_);
     prev_end_ = reached_;
     return true;
   }
@@ -322,6 +324,7 @@ class TreeBuilder {
       if (parent.kind == Kind::object) {
         parent.names.push_back(std::move(key_));
         parent.name_at.push_back(key_at_);
+        parent.name_unreadable.push_back(key_unreadable_);
       }
     }
     slot->kind = kind;
@@ -376,6 +379,7 @@ class TreeBuilder {
   std::vector<Value*> open_;  // containers being filled, innermost last
   std::string key_;
   Position key_at_;
+  bool key_unreadable_ = false;
   std::optional<Failure> error_;
 };
 

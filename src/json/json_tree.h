@@ -27,6 +27,9 @@ struct Value {
   std::vector<Value> items;      // array elements, or object member values in document order
   std::vector<std::string> names;  // object member names, parallel to items
   std::vector<Position> name_at;   // where each member name starts
+  // Which member names hold an escaped UTF-16 surrogate without its pair (read with
+  // U+FFFD in its place): a record refuses them, an ignored value may hold them.
+  std::vector<bool> name_unreadable;
   // A number beyond the double range, or a string holding an escaped UTF-16 surrogate
   // without its pair (read as U+FFFD). The record rules let an ignored member hold either,
   // so the document parses; every reader of a listed member refuses the value.

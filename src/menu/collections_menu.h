@@ -30,8 +30,9 @@ struct MenuHost {
   const MenuIconCache& icons;
   SharedOverlayState& shared;  // the filter the menu edits, under its lock
   Hotkey pick;                 // the menu's own hotkey, named in its footer
-  // Before the menu opens: whatever else holds the overlay closes, and the overlay takes
-  // the keyboard and the mouse.
+  // Before the menu opens: the information panel closes.
+  std::function<void()> close_other_panel;
+  // Then the overlay takes the keyboard and the mouse.
   std::function<void()> take_input;
   // After the menu closed: input goes through to the game again.
   std::function<void()> give_back_input;

@@ -13,6 +13,7 @@ namespace pickwise {
 namespace {
 
 void open_collections_menu(CollectionsMenuState& menu, const MenuHost& host) {
+  host.close_other_panel();
   host.take_input();
   const std::int32_t width = GetSystemMetrics(SM_CXSCREEN);
   const std::int32_t height = GetSystemMetrics(SM_CYSCREEN);

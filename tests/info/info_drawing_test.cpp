@@ -71,7 +71,9 @@ TEST_F(InfoDrawing, DimmedScreenPanelSearchBoxCloseButtonAndTheirTexts) {
   EXPECT_EQ(at(300, 100), 0xFF202023u);  // the empty pages column
 
   const std::vector<TextLabel> expected = {
-      {"Pickwise \xC2\xB7 Infos KEL DAR", {38, 33, 300, 32}, kInfoFontTitle, std::nullopt, 0xFFFFFF, kTextSingleLine},
+      // The title stops 8 pixels short of the search box and ends in an ellipsis when longer.
+      {"Pickwise \xC2\xB7 Infos KEL DAR", {38, 33, 214, 32}, kInfoFontTitle, std::nullopt, 0xFFFFFF,
+       kTextSingleLine | kTextEndEllipsis},
       {"\xF0\x9F\x94\x8D  Tape pour chercher un objet, un guide\xE2\x80\xA6", {270, 34, 360, 30}, kInfoFontNormal,
        std::nullopt, 0x80808A, kTextEndEllipsis | kTextSingleLine | kTextVCenter},
       {"Revenir au jeu", {1112, 34, 130, 30}, kInfoFontBold, std::nullopt, 0x0B1A06,
@@ -114,6 +116,23 @@ TEST_F(InfoDrawing, SectionsHighlightTheSelectedOneOnlyWithoutAQuery) {
   labels = paint(data);
   EXPECT_EQ(at(38, 78), 0xFF242427u);
   EXPECT_EQ(find(labels, "Objets")->rgb, 0xE0E0E6u);
+}
+
+// The sections column is 604 high: 16 rows of 32 with their gaps fit; the 17th would reach
+// past the panel's bottom (700) over the game.
+TEST_F(InfoDrawing, OnlySectionsThatFitTheColumnAreDrawn) {
+  std::vector<Section> sections;
+  for (int i = 0; i < 20; ++i) sections.push_back(info_section("Rubrique " + std::to_string(i), {}));
+  state.selected_section = 16;  // reached with Tab, not shown
+  const auto labels = paint(info_data(sections));
+  EXPECT_NE(find(labels, "Rubrique 15"), nullptr);
+  EXPECT_EQ(find(labels, "Rubrique 15")->rect, (Rect{50, 78 + 15 * 38, 188, 32}));
+  EXPECT_EQ(find(labels, "Rubrique 16"), nullptr);
+  EXPECT_EQ(find(labels, "Rubrique 19"), nullptr);
+  EXPECT_EQ(at(41, 78 + 15 * 38 + 31), 0xFF242427u);  // the last row that fits, to its bottom
+  EXPECT_EQ(at(41, 78 + 16 * 38), 0xFF1B1B1Du);       // the panel where the next would start
+  EXPECT_EQ(at(41, 705), 0x99000000u);                // the game below the panel stays dimmed
+  EXPECT_EQ(at(41, 719), 0x99000000u);
 }
 
 TEST_F(InfoDrawing, TilesWithRarityGradientSelectionBorderAndIcon) {

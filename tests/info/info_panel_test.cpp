@@ -152,6 +152,23 @@ TEST_F(InfoPanelInput, ClicksOnSectionsPagesCloseButtonAndOutside) {
   EXPECT_EQ(click(state.panel.x + 300, state.panel.y + 20), InfoPanelAction::none);  // search box
 }
 
+// The 864-pixel sections column shows 22 whole rows; the 23rd, cut at the column's
+// bottom, is not drawn and a click there selects nothing.
+TEST_F(InfoPanelInput, ClicksReachOnlyTheSectionsShown) {
+  EXPECT_EQ(visible_section_count(state.sections_col, 30), 22u);
+  EXPECT_EQ(visible_section_count(state.sections_col, 5), 5u);
+  EXPECT_EQ(visible_section_count(Rect{0, 0, 210, 31}, 5), 0u);
+  EXPECT_EQ(visible_section_count(Rect{0, 0, 210, 32}, 5), 1u);
+  std::vector<Section> sections(30, info_section("S", {}));
+  const InfoData many = info_data(sections);
+  const InfoSearchIndex many_index{many};
+  const Rect& s = state.sections_col;
+  EXPECT_EQ(info_panel_click(state, InfoPages{many, many_index}, s.x + 5, s.y + 21 * 38 + 5), InfoPanelAction::repaint);
+  EXPECT_EQ(state.selected_section, 21u);
+  EXPECT_EQ(info_panel_click(state, InfoPages{many, many_index}, s.x + 5, s.y + 22 * 38 + 5), InfoPanelAction::none);
+  EXPECT_EQ(state.selected_section, 21u);
+}
+
 TEST_F(InfoPanelInput, ClickHitsTheScrolledList) {
   const InfoData many = info_data({info_section("S", std::vector<Page>(40, info_page("p")))});
   const InfoSearchIndex many_index{many};
@@ -161,26 +178,66 @@ TEST_F(InfoPanelInput, ClickHitsTheScrolledList) {
   EXPECT_EQ(state.selected_page, (PageRef{0, 10}));
 }
 
-TEST_F(InfoPanelInput, WheelScrollsTheColumnUnderThePointerByWholeNotches) {
+// Turns short of a notch (touchpads, free-spinning wheels) add up per column; one notch
+// scrolls 90 pixels.
+TEST_F(InfoPanelInput, WheelScrollsTheColumnUnderThePointerByTheNotchesItsTurnsAddUpTo) {
   const Rect& p = state.pages_col;
   const Rect& c = state.content_col;
-  struct Case {
+  const Rect& s = state.sections_col;
+  struct Turn {
     std::int32_t x, y, delta;
     InfoPanelAction action;
     std::int32_t list, content;
   };
+  struct Case {
+    const char* what;
+    std::int32_t list, content;  // before
+    std::vector<Turn> turns;
+  };
   const Case cases[] = {
-      {c.x + 5, c.y + 5, -240, InfoPanelAction::repaint, 0, 180},
-      {c.x + 5, c.y + 5, 60, InfoPanelAction::repaint, 0, 180},
-      {c.x + 5, c.y + 5, 120, InfoPanelAction::repaint, 0, 90},
-      {c.x + 5, c.y + 5, 360, InfoPanelAction::repaint, 0, 0},
-      {p.x + 5, p.y + 5, -120, InfoPanelAction::repaint, 90, 0},
-      {state.sections_col.x + 1, state.sections_col.y + 1, -120, InfoPanelAction::none, 90, 0},
+      {"whole notches", 0, 0,
+       {{c.x + 5, c.y + 5, -240, InfoPanelAction::repaint, 0, 180},
+        {c.x + 5, c.y + 5, 120, InfoPanelAction::repaint, 0, 90},
+        {c.x + 5, c.y + 5, 360, InfoPanelAction::repaint, 0, 0},
+        {p.x + 5, p.y + 5, -120, InfoPanelAction::repaint, 90, 0}}},
+      {"a lone half notch scrolls nothing", 0, 200, {{c.x + 5, c.y + 5, 60, InfoPanelAction::none, 0, 200}}},
+      {"two halves make a notch", 0, 0,
+       {{c.x + 5, c.y + 5, -60, InfoPanelAction::none, 0, 0}, {c.x + 5, c.y + 5, -60, InfoPanelAction::repaint, 0, 90}}},
+      {"touchpad steps of 30, the rest kept", 0, 0,
+       {{p.x + 5, p.y + 5, -30, InfoPanelAction::none, 0, 0},
+        {p.x + 5, p.y + 5, -30, InfoPanelAction::none, 0, 0},
+        {p.x + 5, p.y + 5, -30, InfoPanelAction::none, 0, 0},
+        {p.x + 5, p.y + 5, -50, InfoPanelAction::repaint, 90, 0},
+        {p.x + 5, p.y + 5, -100, InfoPanelAction::repaint, 180, 0}}},
+      {"each column keeps its own rest", 0, 0,
+       {{p.x + 5, p.y + 5, -60, InfoPanelAction::none, 0, 0},
+        {c.x + 5, c.y + 5, -60, InfoPanelAction::none, 0, 0},
+        {p.x + 5, p.y + 5, -60, InfoPanelAction::repaint, 90, 0},
+        {c.x + 5, c.y + 5, -60, InfoPanelAction::repaint, 90, 90}}},
+      {"turning back drops the rest", 0, 300,
+       {{c.x + 5, c.y + 5, 100, InfoPanelAction::none, 0, 300},
+        {c.x + 5, c.y + 5, -100, InfoPanelAction::none, 0, 300},
+        {c.x + 5, c.y + 5, -20, InfoPanelAction::repaint, 0, 390}}},
+      {"a big turn up stops at the top", 0, 100,
+       {{c.x + 5, c.y + 5, 30000, InfoPanelAction::repaint, 0, 0},
+        {c.x + 5, c.y + 5, -119, InfoPanelAction::none, 0, 0}}},
+      {"outside both columns", 0, 0,
+       {{s.x + 1, s.y + 1, -120, InfoPanelAction::none, 0, 0},
+        {p.x + 5, p.y + 5, -60, InfoPanelAction::none, 0, 0},
+        {s.x + 1, s.y + 1, -60, InfoPanelAction::none, 0, 0},
+        {p.x + 5, p.y + 5, -60, InfoPanelAction::repaint, 90, 0}}},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(info_panel_wheel(state, k.x, k.y, k.delta), k.action);
-    EXPECT_EQ(state.list_scroll, k.list);
-    EXPECT_EQ(state.content_scroll, k.content);
+    InfoPanelState fresh;
+    lay_out_info_panel(fresh, 1920, 1080);
+    fresh.list_scroll = k.list;
+    fresh.content_scroll = k.content;
+    for (std::size_t i = 0; i < k.turns.size(); ++i) {
+      const Turn& t = k.turns[i];
+      EXPECT_EQ(info_panel_wheel(fresh, t.x, t.y, t.delta), t.action) << k.what << ", turn " << i;
+      EXPECT_EQ(fresh.list_scroll, t.list) << k.what << ", turn " << i;
+      EXPECT_EQ(fresh.content_scroll, t.content) << k.what << ", turn " << i;
+    }
   }
 }
 

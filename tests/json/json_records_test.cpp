@@ -92,6 +92,13 @@ TEST(ReadRecord, RejectsWithPositionAndReason) {
       {R"({"name": "\ud800", "count": 1})", "line 1, column 10: string with an unpaired UTF-16 surrogate escape"},
       {R"({"name": "a", "kind": "x\udc00", "count": 1})",
        "line 1, column 23: string with an unpaired UTF-16 surrogate escape"},
+      // A record's member names are read, listed or not.
+      {R"({"\ud800": 1, "name": "a", "count": 1})",
+       "line 1, column 2: member name with an unpaired UTF-16 surrogate escape"},
+      {R"({"name": "a", "count": 1, "x\udfffy": null})",
+       "line 1, column 27: member name with an unpaired UTF-16 surrogate escape"},
+      {R"({"name": "a", "count": 1, "parts": [{"n": 2, "\udbff": 0}]})",
+       "line 1, column 46: member name with an unpaired UTF-16 surrogate escape"},
       {R"({"name": "a", "count": 1e400})", "line 1, column 24: number beyond the range of a double"},
       {R"(["a", null, 1, "l", null, [[1e400]]])", "line 1, column 29: number beyond the range of a double"},
   };

@@ -159,6 +159,7 @@ TEST(ParseDocument, MarksValuesNoReaderTakes) {
   const auto doc = parse_document("{\"\\udc00\": [1e999, \"x\", 2],\n \"b\": \"\\ud800\"}");
   ASSERT_TRUE(doc) << doc.error();
   EXPECT_EQ(doc->names, (std::vector<std::string>{"\xEF\xBF\xBD", "b"}));
+  EXPECT_EQ(doc->name_unreadable, (std::vector<bool>{true, false}));
   const Value& list = doc->items[0];
   EXPECT_TRUE(list.items[0].unreadable);
   EXPECT_FALSE(list.unreadable || list.items[1].unreadable || list.items[2].unreadable);

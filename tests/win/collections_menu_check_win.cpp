@@ -178,6 +178,32 @@ TEST_F(CollectionsMenuWin, MenuAndInformationPanelCloseEachOther) {
   s.info.reset();
 }
 
+// Without information content the guide hotkey and the tray entry only write a line; the
+// menu they are used from still closes and saves the choice first.
+TEST_F(CollectionsMenuWin, InformationAskedWithoutContentStillClosesAndSavesTheMenu) {
+  OverlayState& s = overlay.state;
+  s.info.reset();
+  const struct {
+    const char* what;
+    UINT message;
+    WPARAM wparam;
+  } asks[] = {{"guide hotkey", WM_HOTKEY, kHotkeyGuide}, {"tray entry", WM_COMMAND, kCommandInfoPanel}};
+  for (const auto& ask : asks) {
+    std::filesystem::remove(scratch.path() / L"settings.json");
+    overlay.send(WM_COMMAND, kCommandCollections);
+    ASSERT_TRUE(s.menu_open()) << ask.what;
+    overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(s.menu.layout->rows[1]));
+    overlay.send(ask.message, ask.wparam);
+    EXPECT_FALSE(s.menu_open()) << ask.what;
+    EXPECT_FALSE(s.info_panel.open) << ask.what;
+    EXPECT_EQ(overlay.ex_style() & kPassInput, kPassInput) << ask.what;
+    const std::optional<AppSettings> saved = read_settings_file(s.data_dir);
+    ASSERT_TRUE(saved) << ask.what;
+    EXPECT_EQ(saved->filter, (std::vector<std::string>{"SSabre"})) << ask.what;
+    s.shared->filter.clear();
+  }
+}
+
 TEST_F(CollectionsMenuWin, PaintDimsDrawsThePanelAndItsTextOpaque) {
   OverlayState& s = overlay.state;
   s.shared->filter = {"SSabre"};
