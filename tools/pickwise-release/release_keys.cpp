@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -44,6 +45,18 @@ Result<std::vector<std::uint8_t>> read_key_file(const std::filesystem::path& pat
     return Failure{path.string() + " : clé invalide (" + std::to_string(bytes) + " octets en hexadécimal attendus)"};
   }
   return std::move(*key);
+}
+
+Result<std::vector<std::uint8_t>> public_half(std::span<const std::uint8_t> secret_key) {
+  if (sodium_init() < 0 || secret_key.size() != crypto_sign_SECRETKEYBYTES) return Failure{"clé secrète invalide"};
+  std::vector<std::uint8_t> derived(crypto_sign_PUBLICKEYBYTES);
+  std::vector<std::uint8_t> again(crypto_sign_SECRETKEYBYTES);
+  crypto_sign_seed_keypair(derived.data(), again.data(), secret_key.data());
+  sodium_memzero(again.data(), again.size());
+  if (!std::equal(derived.begin(), derived.end(), secret_key.begin() + crypto_sign_SEEDBYTES)) {
+    return Failure{"clé secrète endommagée : sa moitié publique n'est pas celle de sa graine"};
+  }
+  return derived;
 }
 
 bool is_release_version(std::string_view version) {
