@@ -79,13 +79,16 @@ stop_server() {
   server_pid=
 }
 
-# start_pickwise NAME: a fresh copy of the program in the install folder, run with the
-# diagnostic lines; its output in $work/NAME.out.
+# start_pickwise NAME: a fresh copy of the program in the install folder (with the files
+# named in the array beside_exe next to it), run with the diagnostic lines; its output in
+# $work/NAME.out.
+beside_exe=()
 start_pickwise() {
   run_name=$1
   rm -rf "$install_dir"
   mkdir -p "$install_dir"
   cp "$PICKWISE_EXE" "$install_dir/Pickwise.exe"
+  for file in "${beside_exe[@]}"; do cp "$file" "$install_dir/"; done
   OVERLAY_DEBUG='' wine_run "$install_dir/Pickwise.exe" >"$work/$run_name.out" 2>"$work/$run_name.err" &
   pickwise_pid=$!
 }
