@@ -63,6 +63,12 @@ TEST_F(PickwiseRelease, KeygenSignVerifyRoundTrip) {
   const std::string secret_before = scratch.read("pub.secret");
   EXPECT_EQ(run("keygen " + at("pub.secret") + " " + at("other.public")).exit_code, 1);
   EXPECT_EQ(scratch.read("pub.secret"), secret_before);
+  // Nor is a key written through a symbolic link, even one that points nowhere yet.
+  std::filesystem::create_directory(scratch.path() / "elsewhere");
+  std::filesystem::create_symlink(scratch.path() / "elsewhere" / "stolen", scratch.path() / "linked.secret");
+  EXPECT_EQ(run("keygen " + at("linked.secret") + " " + at("linked.public")).exit_code, 1);
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "elsewhere" / "stolen"));
+  EXPECT_FALSE(std::filesystem::exists(scratch.path() / "linked.public"));
 
   // A build configured with the new key.
   ReleaseIdentity identity = development_build("1.0.2");

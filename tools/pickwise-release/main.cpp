@@ -40,8 +40,12 @@ int usage() {
 }
 
 int keygen(const fs::path& secret_file, const fs::path& public_file) {
-  std::error_code error;
-  if (fs::exists(secret_file, error) || fs::exists(public_file, error)) {
+  // Anything at either path, a dangling symbolic link too, stops it before a key is made.
+  const auto taken = [](const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+  };
+  if (taken(secret_file) || taken(public_file)) {
     return fail("un fichier de clé existe déjà, rien n'est écrasé");
   }
   const KeyPair pair = generate_key_pair();

@@ -21,8 +21,9 @@ struct KeyPair {
 
 KeyPair generate_key_pair();
 
-// A key file is one line of hexadecimal digits. Secret key files are readable by their
-// owner only.
+// A key file is one line of hexadecimal digits, written only as a new file (not over an
+// existing one, not through a symbolic link). Secret key files are readable by their owner
+// only, from their creation on.
 Status write_key_file(const std::filesystem::path& path, std::span<const std::uint8_t> key, bool secret);
 Result<std::vector<std::uint8_t>> read_key_file(const std::filesystem::path& path, std::size_t bytes);
 
