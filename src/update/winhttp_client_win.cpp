@@ -102,15 +102,15 @@ struct Completion {
 };
 
 // What a request's status callback shares with the thread that waits for it. WinHTTP may call
-// back after the wait gave up and the handle was closed, and may still write into the read
-// buffer until then, so the buffer and the request body live here, and the object lives until
+// back after the wait gave up and the handle was closed, and may use the request's headers and
+// body and write into the read buffer until then: they live here, and the object lives until
 // both the waiting thread and WinHTTP (its closing notification) let go of it.
 class RequestExchange {
  public:
   static constexpr std::size_t kChunk = 64 * 1024;
 
-  explicit RequestExchange(std::string_view body)
-      : done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), body_(body), chunk_(kChunk) {}
+  RequestExchange(std::wstring headers, std::string_view body)
+      : done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), headers_(std::move(headers)), body_(body), chunk_(kChunk) {}
   RequestExchange(const RequestExchange&) = delete;
   RequestExchange& operator=(const RequestExchange&) = delete;
 
@@ -120,6 +120,7 @@ class RequestExchange {
     if (references_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
   }
 
+  const std::wstring& headers() const { return headers_; }
   std::string& body() { return body_; }
   std::vector<std::uint8_t>& chunk() { return chunk_; }
 
@@ -162,6 +163,7 @@ class RequestExchange {
   HANDLE done_;
   std::mutex mutex_;
   Completion completion_;
+  std::wstring headers_;
   std::string body_;
   std::vector<std::uint8_t> chunk_;
 };
@@ -265,7 +267,7 @@ HttpOutcome WinHttpReleaseClient::post(std::string_view service, std::string_vie
   const int whole = static_cast<int>(std::max<DWORD>(deadline.left_ms(), 1));
   api.set_timeouts(request.get(), whole, whole, whole, whole);
 
-  auto* exchange = new RequestExchange(json_body);
+  auto* exchange = new RequestExchange(L"Content-Type: " + widen(kRequestContentType) + L"\r\n", json_body);
   const ExchangeRef waiting{exchange};
   if (!exchange->ok()) return HttpUnreachable{};
   auto context = reinterpret_cast<DWORD_PTR>(exchange);
@@ -281,11 +283,10 @@ HttpOutcome WinHttpReleaseClient::post(std::string_view service, std::string_vie
     return HttpUnreachable{};
   }
 
-  const std::wstring headers = L"Content-Type: " + widen(kRequestContentType) + L"\r\n";
   auto& body = exchange->body();
   const auto body_size = static_cast<DWORD>(body.size());
-  if (!api.send_request(request.get(), headers.c_str(), static_cast<DWORD>(-1L), body.data(), body_size, body_size,
-                        context)) {
+  if (!api.send_request(request.get(), exchange->headers().c_str(), static_cast<DWORD>(-1L), body.data(), body_size,
+                        body_size, context)) {
     return HttpUnreachable{};
   }
   const auto sent = exchange->wait(deadline);
