@@ -35,7 +35,7 @@ add_custom_target(pickwise_pack DEPENDS ${PICKWISE_PACK})
 set(PICKWISE_MANIFEST ${CMAKE_SOURCE_DIR}/src/app/resources/pickwise.manifest)
 configure_file(${CMAKE_SOURCE_DIR}/src/app/resources/pickwise.rc.in ${CMAKE_BINARY_DIR}/pickwise.rc @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/pickwise.rc PROPERTIES
-  OBJECT_DEPENDS "${PICKWISE_PACK};${PICKWISE_MANIFEST}")
+  OBJECT_DEPENDS "${PICKWISE_PACK};${PICKWISE_MANIFEST};${PICKWISE_RELEASE_IDENTITY_FILE}")
 
 # GUI subsystem: no console opens.
 add_executable(Pickwise WIN32 ${CMAKE_SOURCE_DIR}/src/app/main_win.cpp ${CMAKE_BINARY_DIR}/pickwise.rc)

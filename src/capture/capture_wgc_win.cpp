@@ -360,10 +360,14 @@ class CaptureThread final : public CaptureLifecycle {
                                         D3D_FEATURE_LEVEL_10_0, D3D_FEATURE_LEVEL_9_3,  D3D_FEATURE_LEVEL_9_2,
                                         D3D_FEATURE_LEVEL_9_1};
     D3D_FEATURE_LEVEL level{};
+    // Looked up from System32 rather than imported: d3d11.dll is not a known system DLL, so an
+    // imported one would be searched for in the program's own folder first.
+    auto create_device = system_function<PFN_D3D11_CREATE_DEVICE>(L"d3d11.dll", "D3D11CreateDevice");
+    if (create_device == nullptr) return Failure{kDeviceFailed};
     const HRESULT hr =
-        D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, levels,
-                          static_cast<UINT>(std::size(levels)), D3D11_SDK_VERSION, d3d_device_.put(), &level,
-                          d3d_context_.put());
+        create_device(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, D3D11_CREATE_DEVICE_BGRA_SUPPORT, levels,
+                      static_cast<UINT>(std::size(levels)), D3D11_SDK_VERSION, d3d_device_.put(), &level,
+                      d3d_context_.put());
     if (FAILED(hr) || !d3d_device_ || !d3d_context_ || level < D3D_FEATURE_LEVEL_11_0) return Failure{kDeviceFailed};
     // The capture service also uses the device from its own threads.
     ComRef<ID3D11Multithread> multithread;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "base/system_library_win.h"
 #include "capture/wgc_abi_win.h"
 
 namespace pickwise::wgc {
@@ -71,15 +72,6 @@ struct WinRtFunctions {
   // False when combase.dll or one of the functions is missing.
   bool load();
 };
-
-// A function of a system DLL, or null. The DLL stays loaded for the rest of the process.
-template <class Fn>
-Fn system_function(const wchar_t* dll, const char* name) {
-  HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (module == nullptr) return nullptr;
-  // Through the generic function type: a direct cast between unrelated function types warns.
-  return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 // A string reference over a literal: no copy, valid while this object lives (it cannot move,
 // the string points into its header).

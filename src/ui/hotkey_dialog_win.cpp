@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "base/system_library_win.h"
 #include "text/wide_text.h"
 #include "ui/hotkey_dialog.h"
 #include "ui/hotkey_dialog_layout.h"
@@ -127,10 +128,14 @@ void open_hotkey_dialog(HotkeyDialog& dialog, HWND owner, const Hotkeys& current
   dialog.snapshot = current;
   dialog.focus = nullptr;
 
+  // comctl32.dll is not a known system DLL: looked up (the manifest's version 6) rather than
+  // imported, so that no copy beside the program is loaded.
   INITCOMMONCONTROLSEX controls{};
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_HOTKEY_CLASS;
-  InitCommonControlsEx(&controls);
+  if (auto init = system_function<decltype(&InitCommonControlsEx)>(L"comctl32.dll", "InitCommonControlsEx")) {
+    init(&controls);
+  }
 
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW window_class{};

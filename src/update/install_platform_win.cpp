@@ -94,6 +94,8 @@ Status WinInstallPlatform::start_updated(const std::filesystem::path& executable
   return Ok{};
 }
 
+void WinInstallPlatform::pause(std::uint32_t milliseconds) { Sleep(milliseconds); }
+
 void WinInstallPlatform::end_process() {
   if (before_exit_) before_exit_();
   ExitProcess(0);

@@ -16,6 +16,7 @@ class WinInstallPlatform final : public InstallPlatform {
   Status move_file(const std::filesystem::path& from, const std::filesystem::path& to) override;
   Status start_updated(const std::filesystem::path& executable, std::string_view version) override;
   void end_process() override;
+  void pause(std::uint32_t milliseconds) override;
 
  private:
   std::function<void()> before_exit_;

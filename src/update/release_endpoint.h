@@ -23,7 +23,8 @@ std::optional<ReleaseEndpoint> parse_release_endpoint(std::string_view url);
 // Whether the host is this machine's loopback: 127.0.0.1, ::1 or localhost.
 bool is_loopback_host(std::string_view host);
 
-// The environment variable that may point the updater at a local test server.
+// The environment variable that may point the updater at a local test server (read only by
+// builds that are not for players: release_settings.h).
 inline constexpr std::string_view kEndpointOverrideVariable = "PICKWISE_UPDATE_ENDPOINT";
 
 // The endpoint to use: the override when it parses and names a loopback host (plain http

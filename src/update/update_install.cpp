@@ -4,6 +4,15 @@
 
 namespace pickwise {
 
+namespace {
+
+std::string utf8_text(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace
+
 std::optional<std::string> install_release(ReleaseClient& client, InstallPlatform& platform, const Release& release,
                                            const ReleaseTrust& trust, std::string_view running_version) {
   const HttpOutcome outcome = client.post(kDownloadService, release_request_body(running_version), kDownloadLimits);
@@ -26,8 +35,15 @@ std::optional<std::string> install_release(ReleaseClient& client, InstallPlatfor
   platform.delete_file(old_file);
   if (Status s = platform.move_file(*executable, old_file); !s) return "remplacement impossible : " + s.error();
   if (Status s = platform.move_file(new_file, *executable); !s) {
-    (void)platform.move_file(old_file, *executable);
-    return "remplacement impossible : " + s.error();
+    const std::string failure = "remplacement impossible : " + s.error();
+    for (int attempt = 0; attempt < kRestoreAttempts; ++attempt) {
+      if (attempt > 0) platform.pause(kRestorePauseMs);
+      if (platform.move_file(old_file, *executable)) return failure;
+    }
+    // Both builds stay where they are: the message says where, since no program is left
+    // under the executable's name.
+    return failure + " Le programme n'a pas pu être remis en place : l'ancien est « " + utf8_text(old_file) +
+           " », le nouveau « " + utf8_text(new_file) + " ».";
   }
   if (Status s = platform.start_updated(*executable, release.version); !s) {
     return "redémarrage impossible : " + s.error();

@@ -33,7 +33,14 @@ class InstallPlatform {
   virtual Status start_updated(const std::filesystem::path& executable, std::string_view version) = 0;
   // Removes the tray icon and ends the process with exit code 0; returns only in tests.
   virtual void end_process() = 0;
+  // Waits a moment before a file operation is tried again.
+  virtual void pause(std::uint32_t milliseconds) = 0;
 };
+
+// How often moving the old executable back is tried after the new one could not take its
+// name (something may hold the file for a moment), and the pause between the tries.
+inline constexpr int kRestoreAttempts = 5;
+inline constexpr std::uint32_t kRestorePauseMs = 200;
 
 // Runs the installation. On success the process ends (end_process) and nothing is
 // returned; otherwise the failure message for the Failed state.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "update/version_order.h"
+
 namespace pickwise {
 
 UpdateState SharedUpdateState::snapshot() const {
@@ -17,6 +19,9 @@ void SharedUpdateState::replace(UpdateState state) {
 bool SharedUpdateState::offer(const Release& release) {
   std::lock_guard lock(mutex_);
   if (!std::holds_alternative<UpdateIdle>(state_) && !std::holds_alternative<UpdateAvailable>(state_)) return false;
+  // An older offer (a server's cache, a mirror behind) never takes the place of a newer one.
+  const auto* available = std::get_if<UpdateAvailable>(&state_);
+  if (available && is_newer_version(release.version, available->release.version)) return false;
   state_ = UpdateAvailable{release};
   return true;
 }

@@ -46,8 +46,8 @@ class SharedUpdateState {
  public:
   UpdateState snapshot() const;
   void replace(UpdateState state);
-  // Stores an offered release unless an installation started or failed meanwhile; whether
-  // it was stored.
+  // Stores an offered release unless an installation started or failed meanwhile, or a newer
+  // release is on offer; whether it was stored.
   bool offer(const Release& release);
   // Available becomes Installing in one step; the release to install, or nothing when no
   // update was available.

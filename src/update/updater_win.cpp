@@ -16,8 +16,10 @@ namespace pickwise {
 namespace {
 
 std::optional<ReleaseEndpoint> endpoint_in_use() {
-  const EnvVar variable = read_env(kEndpointOverrideVariable);
   std::optional<std::string> override_value;
+  const auto override_variable = endpoint_override_variable();
+  if (!override_variable) return choose_release_endpoint(release_endpoint_setting(), std::nullopt);
+  const EnvVar variable = read_env(*override_variable);
   if (variable.present && variable.valid_unicode) {
     const std::u8string text = variable.value.u8string();
     override_value = std::string(text.begin(), text.end());

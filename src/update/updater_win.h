@@ -8,7 +8,8 @@
 namespace pickwise {
 
 // Starts the check thread (a round at once, then every six hours) and returns. The endpoint
-// is the build setting, or PICKWISE_UPDATE_ENDPOINT when it names this machine.
+// is the build setting, or PICKWISE_UPDATE_ENDPOINT when it names this machine (not in builds
+// for players).
 void start_update_check(std::shared_ptr<SharedUpdateState> state, UpdateNotify notify);
 
 // The tray command: when an update is available, the installer thread downloads, checks,

@@ -89,13 +89,24 @@ TEST(UpdateCheck, OffersThatChangeNothing) {
   }
 }
 
+// An offer replaces the one on offer unless it is older (a server's cache, a mirror behind):
+// the newer stays.
 TEST(UpdateCheck, NewerOfferReplacesAnEarlierOne) {
-  CheckFixture f;
-  f.state.replace(UpdateAvailable{dev_signed_release("1.0.2", kBuild)});
-  const Release newer = dev_signed_release("1.0.3", kBuild);
-  f.client.answer_ok(release_json(newer));
-  run_update_check_round(f.check);
-  EXPECT_EQ(update_state_snapshot(f.state), UpdateState(UpdateAvailable{newer}));
+  const Release on_offer = dev_signed_release("1.0.3", kBuild);
+  struct Case {
+    const char* version;
+    bool replaces;
+  };
+  const Case cases[] = {{"1.0.4", true}, {"1.1", true}, {"1.0.3", true}, {"1.0.2", false}, {"1.0.2.9", false}};
+  for (const auto& c : cases) {
+    CheckFixture f;
+    f.state.replace(UpdateAvailable{on_offer});
+    const Release offer = dev_signed_release(c.version, bytes_of("MZ another build"));
+    f.client.answer_ok(release_json(offer));
+    run_update_check_round(f.check);
+    EXPECT_EQ(update_state_snapshot(f.state), UpdateState(UpdateAvailable{c.replaces ? offer : on_offer})) << c.version;
+    EXPECT_EQ(f.notified, c.replaces ? 1 : 0) << c.version;
+  }
 }
 
 TEST(UpdateCheck, NoRequestWhileInstallingOrAfterAFailure) {

@@ -31,8 +31,10 @@ struct FakeInstallPlatform final : InstallPlatform {
   bool fail_move_aside = false;
   bool fail_move_in = false;
   bool fail_start = false;
+  int move_back_failures = 0;  // of the old file to the executable's name
   std::vector<std::pair<std::filesystem::path, std::string>> started;
   bool ended = false;
+  std::vector<std::uint32_t> pauses;
 
   Result<std::filesystem::path> executable_path() override {
     if (path_lookups_that_work-- <= 0) return Failure{"Le fichier spécifié est introuvable."};
@@ -49,6 +51,10 @@ struct FakeInstallPlatform final : InstallPlatform {
   void delete_file(const std::filesystem::path& path) override { files.erase(path); }
   Status move_file(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if ((fail_move_aside && from == kExe) || (fail_move_in && from == kNew)) return Failure{"Accès refusé."};
+    if (from == kOld && to == kExe && move_back_failures > 0) {
+      --move_back_failures;
+      return Failure{"Le processus ne peut pas accéder au fichier."};
+    }
     if (!files.contains(from) || files.contains(to)) return Failure{"Impossible de créer un fichier déjà existant."};
     files[to] = files[from];
     files.erase(from);
@@ -60,6 +66,7 @@ struct FakeInstallPlatform final : InstallPlatform {
     return Ok{};
   }
   void end_process() override { ended = true; }
+  void pause(std::uint32_t milliseconds) override { pauses.push_back(milliseconds); }
 };
 
 struct InstallFixture {
@@ -132,21 +139,38 @@ TEST(UpdateInstall, FailuresOnTheWayAndTheFilesTheyLeave) {
     std::string message;
     Files files;
     bool started;
+    std::size_t pauses;  // before tries of the move back
   };
   const Case cases[] = {
       {"executable path", [](FakeInstallPlatform& p) { p.path_lookups_that_work = 0; },
-       "Le fichier spécifié est introuvable.", {{kExe, kRunning}}, false},
+       "Le fichier spécifié est introuvable.", {{kExe, kRunning}}, false, 0},
       {"old-file path", [](FakeInstallPlatform& p) { p.path_lookups_that_work = 1; }, "chemin introuvable",
-       {{kExe, kRunning}}, false},
+       {{kExe, kRunning}}, false, 0},
       {"write", [](FakeInstallPlatform& p) { p.fail_write = true; },
        "écriture impossible : Espace insuffisant sur le disque.",
-       {{kExe, kRunning}, {kNew, std::vector<std::uint8_t>(kServed.begin(), kServed.begin() + 8)}}, false},
+       {{kExe, kRunning}, {kNew, std::vector<std::uint8_t>(kServed.begin(), kServed.begin() + 8)}}, false, 0},
       {"move aside", [](FakeInstallPlatform& p) { p.fail_move_aside = true; }, "remplacement impossible : Accès refusé.",
-       {{kExe, kRunning}, {kNew, kServed}}, false},
+       {{kExe, kRunning}, {kNew, kServed}}, false, 0},
       {"move in", [](FakeInstallPlatform& p) { p.fail_move_in = true; }, "remplacement impossible : Accès refusé.",
-       {{kExe, kRunning}, {kNew, kServed}}, false},
+       {{kExe, kRunning}, {kNew, kServed}}, false, 0},
+      // The old file is held for a moment: tried again until it is back.
+      {"move in, then the old file back at the last try",
+       [](FakeInstallPlatform& p) {
+         p.fail_move_in = true;
+         p.move_back_failures = kRestoreAttempts - 1;
+       },
+       "remplacement impossible : Accès refusé.", {{kExe, kRunning}, {kNew, kServed}}, false, kRestoreAttempts - 1},
+      // Never back: both builds stay, and the message says where.
+      {"move in, and the old file never back",
+       [](FakeInstallPlatform& p) {
+         p.fail_move_in = true;
+         p.move_back_failures = kRestoreAttempts;
+       },
+       "remplacement impossible : Accès refusé. Le programme n'a pas pu être remis en place : l'ancien est « "
+       "C:/Games/Pickwise/Pickwise.old.exe », le nouveau « C:/Games/Pickwise/Pickwise.new.exe ».",
+       {{kOld, kRunning}, {kNew, kServed}}, false, kRestoreAttempts - 1},
       {"restart", [](FakeInstallPlatform& p) { p.fail_start = true; }, "redémarrage impossible : Accès refusé.",
-       {{kExe, kServed}, {kOld, kRunning}}, false},
+       {{kExe, kServed}, {kOld, kRunning}}, false, 0},
   };
   for (const auto& c : cases) {
     InstallFixture f;
@@ -156,6 +180,7 @@ TEST(UpdateInstall, FailuresOnTheWayAndTheFilesTheyLeave) {
     EXPECT_EQ(f.platform.files, c.files) << c.what;
     EXPECT_EQ(!f.platform.started.empty(), c.started) << c.what;
     EXPECT_FALSE(f.platform.ended) << c.what;
+    EXPECT_EQ(f.platform.pauses, std::vector<std::uint32_t>(c.pauses, kRestorePauseMs)) << c.what;
   }
 }
 

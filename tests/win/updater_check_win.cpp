@@ -3,16 +3,21 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <winhttp.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "text/wide_text.h"
 #include "update/install_platform_win.h"
@@ -21,10 +26,14 @@
 namespace pickwise {
 namespace {
 
+// What the server reads before it answers: a whole HTTP request, or the first bytes that
+// arrive (a TLS client's hello).
+enum class RequestRead { http, first_bytes };
+
 // One connection on 127.0.0.1: reads the request, then runs `respond` on the socket.
 class OneShotServer {
  public:
-  explicit OneShotServer(std::function<void(SOCKET)> respond) {
+  explicit OneShotServer(std::function<void(SOCKET)> respond, RequestRead mode = RequestRead::http) {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -36,10 +45,20 @@ class OneShotServer {
     int size = sizeof address;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
     port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this, respond = std::move(respond)] {
+    thread_ = std::thread([this, mode, respond = std::move(respond)] {
       SOCKET client = accept(listener_, nullptr, nullptr);
       if (client == INVALID_SOCKET) return;
-      read_request(client);
+      // A client that gave up may leave the connection open (Wine's TLS handshake keeps
+      // waiting): the server stops reading after a while rather than hold the test.
+      const DWORD read_limit_ms = 5000;
+      setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&read_limit_ms), sizeof read_limit_ms);
+      if (mode == RequestRead::http) {
+        read_request(client);
+      } else {
+        char hello[4096];
+        const int n = recv(client, hello, sizeof hello, 0);
+        if (n > 0) request_.assign(hello, static_cast<std::size_t>(n));
+      }
       respond(client);
       closesocket(client);
     });
@@ -138,18 +157,6 @@ TEST(UpdaterWin, StatusesLimitsAndBrokenAnswers) {
          send_text(s, ok_with("{}"));
        },
        {1'500, 1024}, "unreachable", 0},
-      // Every byte arrives well within WinHTTP's per-read time-out and the body is complete in
-      // the end; only the whole-exchange deadline refuses it.
-      {"body trickling past the deadline",
-       [](SOCKET s) {
-         send_text(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
-         for (int i = 0; i < 40; ++i) {
-           if (send(s, "x", 1, 0) != 1) return;
-           Sleep(100);
-         }
-         send_text(s, std::string(960, 'x'));
-       },
-       {1'500, 1024}, "interrupted", 0},
   };
   for (const auto& c : cases) {
     OneShotServer server(c.respond);
@@ -161,6 +168,83 @@ TEST(UpdaterWin, StatusesLimitsAndBrokenAnswers) {
         EXPECT_TRUE(response->body.empty()) << c.what;
       }
     }
+  }
+}
+
+// Sends `text` one byte every half second until the client is done (at most 20 s).
+void trickle(SOCKET s, const std::string& text, const std::atomic<bool>& client_done) {
+  for (std::size_t i = 0; i < text.size() && i < 40 && !client_done; ++i) {
+    if (send(s, &text[i], 1, 0) != 1) return;
+    Sleep(500);
+  }
+}
+
+// A server that keeps the exchange alive with one byte every half second, each well within
+// any per-read time-out, ends it at the whole exchange's deadline, at most a second late,
+// whatever phase it trickles.
+TEST(UpdaterWin, TricklingEndsAtTheDeadline) {
+  constexpr std::uint32_t kDeadlineMs = 1'500;
+  std::atomic<bool> done{false};
+  struct Case {
+    const char* what;
+    bool secure;
+    std::function<void(SOCKET)> respond;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"headers", false, [&](SOCKET s) { trickle(s, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nX-Pad: " + std::string(60, 'x'), done); },
+       "unreachable"},
+      {"body", false,
+       [&](SOCKET s) {
+         send_text(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n");
+         trickle(s, std::string(1000, 'x'), done);
+       },
+       "interrupted"},
+      // The first bytes of a TLS handshake record announcing a long server hello.
+      {"TLS handshake", true, [&](SOCKET s) { trickle(s, std::string("\x16\x03\x03\x40\x00", 5) + std::string(60, '\0'), done); },
+       "unreachable"},
+  };
+  for (const auto& c : cases) {
+    done = false;
+    OneShotServer server(c.respond, c.secure ? RequestRead::first_bytes : RequestRead::http);
+    WinHttpReleaseClient client(ReleaseEndpoint{c.secure, "127.0.0.1", server.port(), ""});
+    const auto start = std::chrono::steady_clock::now();
+    const HttpOutcome outcome = client.post("/update", "{}", {kDeadlineMs, 1024});
+    done = true;
+    const auto elapsed_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    std::printf("trickled %s: ended after %lld ms (deadline %u ms)\n", c.what, static_cast<long long>(elapsed_ms),
+                static_cast<unsigned>(kDeadlineMs));
+    EXPECT_STREQ(kind(outcome), c.outcome) << c.what;
+    EXPECT_LE(elapsed_ms, kDeadlineMs + 1'000) << c.what;
+    if (c.secure && static_cast<unsigned char>(server.request().c_str()[0]) != 0x16u) {
+      std::printf("no TLS on this system: the handshake case shows nothing\n");
+    }
+  }
+}
+
+// TLS 1.2 and 1.3, or 1.2 alone where 1.3 is unknown; never the system's defaults.
+TEST(UpdaterWin, SessionsAreHeldToTlsOneTwoOrLater) {
+  constexpr std::uint32_t kBoth = WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2 | 0x00002000;
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> accepted;
+    bool required;
+    std::vector<std::uint32_t> asked;
+  };
+  const Case cases[] = {
+      {"1.2 and 1.3", {kBoth}, true, {kBoth}},
+      {"1.2 alone", {WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2}, true, {kBoth, WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2}},
+      {"neither", {}, false, {kBoth, WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_2}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint32_t> asked;
+    const bool required = require_modern_tls([&](std::uint32_t protocols) {
+      asked.push_back(protocols);
+      return std::find(c.accepted.begin(), c.accepted.end(), protocols) != c.accepted.end();
+    });
+    EXPECT_EQ(required, c.required) << c.what;
+    EXPECT_EQ(asked, c.asked) << c.what;
   }
 }
 

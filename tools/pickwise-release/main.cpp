@@ -1,9 +1,12 @@
 // pickwise-release: the publisher's side of the self-update.
 //   pickwise-release keygen SECRET_FILE PUBLIC_FILE
-//   pickwise-release sign --key SECRET_FILE --version V [--notes TEXT] EXE
+//   pickwise-release sign --key SECRET_FILE --version V --exe EXE [--notes TEXT]
 //   pickwise-release verify --public-key PUBLIC_FILE MANIFEST [EXE]
 // Keys are hexadecimal text files: the 64-byte Ed25519 secret key, the 32-byte public key.
-// The signing context is the one this build carries, shared with Pickwise.exe.
+// The signing context is the one this build carries, shared with Pickwise.exe. sign refuses
+// an executable that would not accept the release (another key, another context, another
+// version than --version), as read from the release identity the executable carries; verify
+// reports the same three facts.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "common/png_write.h"
 #include "common/tool_main.h"
+#include "release_identity_check.h"
 #include "release_keys.h"
 #include "text/utf8.h"
 #include "update/release_manifest.h"
@@ -28,12 +32,16 @@ using tools::utf8_path;
 
 constexpr const char* kUsage =
     "usage: pickwise-release keygen SECRET_FILE PUBLIC_FILE\n"
-    "       pickwise-release sign --key SECRET_FILE --version V [--notes TEXT] EXE\n"
+    "       pickwise-release sign --key SECRET_FILE --version V --exe EXE [--notes TEXT]\n"
     "       pickwise-release verify --public-key PUBLIC_FILE MANIFEST [EXE]\n";
 
 int keygen(const fs::path& secret_file, const fs::path& public_file) {
-  std::error_code error;
-  if (fs::exists(secret_file, error) || fs::exists(public_file, error)) {
+  // Anything at either path, a dangling symbolic link too, stops it before a key is made.
+  const auto taken = [](const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+  };
+  if (taken(secret_file) || taken(public_file)) {
     return fail("un fichier de clé existe déjà, rien n'est écrasé");
   }
   const KeyPair pair = generate_key_pair();
@@ -49,10 +57,26 @@ int sign(const fs::path& key_file, std::string_view version, std::string_view no
   if (!is_valid_utf8(notes)) return fail("notes : UTF-8 invalide");
   const auto secret = read_key_file(key_file, kSecretKeyBytes);
   if (!secret) return fail(secret.error());
+  const auto public_key = public_half(*secret);
+  if (!public_key) return fail(key_file.string() + " : " + public_key.error());
   const auto bytes = read_file(exe);
   if (!bytes) return fail(exe.string() + " illisible");
-  const Release release =
-      sign_release(*secret, built_in_release_trust().signing_context, std::string(version), std::string(notes), *bytes);
+  const auto identity = executable_identity(*bytes, exe);
+  if (!identity) return fail(identity.error());
+  const std::string& context = built_in_release_trust().signing_context;
+  bool refused = false;
+  for (const IdentityFact& fact : identity_facts(*identity, exe, *public_key, context, version)) {
+    if (fact.holds) continue;
+    tools::fail("refusé : " + fact.text);
+    refused = true;
+  }
+  if (refused) return 1;
+  const Release release = sign_release(*secret, context, std::string(version), std::string(notes), *bytes);
+  // What the executable itself will check, with its own key and context.
+  const ReleaseTrust exe_trust{identity->public_key, identity->signing_context};
+  if (!verify_release_with(exe_trust, release, std::span<const std::uint8_t>(*bytes))) {
+    return fail("la signature ne se vérifie pas avec la clé de " + exe.string());
+  }
   std::fputs(release_json(release).c_str(), stdout);
   return 0;
 }
@@ -69,13 +93,26 @@ int verify(const fs::path& public_file, const fs::path& manifest_file, const std
   std::copy(key->begin(), key->end(), trust.public_key.begin());
   trust.signing_context = built_in_release_trust().signing_context;
   std::optional<std::vector<std::uint8_t>> file;
+  bool identity_holds = true;
   if (exe) {
     file = read_file(*exe);
     if (!file) return fail(exe->string() + " illisible");
+    const auto identity = executable_identity(*file, *exe);
+    if (!identity) return fail(identity.error());
+    for (const IdentityFact& fact :
+         identity_facts(*identity, *exe, *key, trust.signing_context, release->version)) {
+      if (fact.holds) {
+        std::printf("%s\n", fact.text.c_str());
+      } else {
+        tools::fail(fact.text);
+        identity_holds = false;
+      }
+    }
   }
   const bool accepted = file ? verify_release_with(trust, *release, std::span<const std::uint8_t>(*file))
                              : verify_release_with(trust, *release, std::nullopt);
   if (!accepted) return fail("refusé : signature, taille ou SHA-256 ne correspondent pas");
+  if (!identity_holds) return fail("refusé : l'exécutable n'accepterait pas cette version (voir ci-dessus)");
   std::printf("accepté : %s\n", release->version.c_str());
   return 0;
 }
@@ -96,8 +133,8 @@ int main(int argc, char** argv) {
         version = args[++i];
       } else if (args[i] == "--notes" && has_value && !notes) {
         notes = args[++i];
-      } else if (!args[i].starts_with("--") && !exe) {
-        exe = args[i];
+      } else if (args[i] == "--exe" && has_value && !exe) {
+        exe = args[++i];
       } else {
         return usage(kUsage);
       }

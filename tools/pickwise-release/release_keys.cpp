@@ -1,7 +1,11 @@
 #include "release_keys.h"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
@@ -18,19 +22,22 @@ KeyPair generate_key_pair() {
 }
 
 Status write_key_file(const std::filesystem::path& path, std::span<const std::uint8_t> key, bool secret) {
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return Failure{path.string() + " : écriture impossible"};
+  // Created in one step with its final permissions, never over an existing file or through a
+  // symbolic link: a secret key is never readable by others, not even for a moment.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, secret ? 0600 : 0644);
+  if (fd < 0) {
+    return Failure{path.string() + (errno == EEXIST ? " : existe déjà, rien n'est écrasé" : " : écriture impossible")};
   }
-  std::error_code error;
-  if (secret) {
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 error);
-    if (error) return Failure{path.string() + " : droits non restreints"};
+  const std::string text = to_hex(key) + "\n";
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << to_hex(key) << '\n';
-  if (!out.flush()) return Failure{path.string() + " : écriture impossible"};
+  const bool synced = written == text.size() && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !synced) return Failure{path.string() + " : écriture impossible"};
   return Ok{};
 }
 
@@ -44,6 +51,18 @@ Result<std::vector<std::uint8_t>> read_key_file(const std::filesystem::path& pat
     return Failure{path.string() + " : clé invalide (" + std::to_string(bytes) + " octets en hexadécimal attendus)"};
   }
   return std::move(*key);
+}
+
+Result<std::vector<std::uint8_t>> public_half(std::span<const std::uint8_t> secret_key) {
+  if (sodium_init() < 0 || secret_key.size() != crypto_sign_SECRETKEYBYTES) return Failure{"clé secrète invalide"};
+  std::vector<std::uint8_t> derived(crypto_sign_PUBLICKEYBYTES);
+  std::vector<std::uint8_t> again(crypto_sign_SECRETKEYBYTES);
+  crypto_sign_seed_keypair(derived.data(), again.data(), secret_key.data());
+  sodium_memzero(again.data(), again.size());
+  if (!std::equal(derived.begin(), derived.end(), secret_key.begin() + crypto_sign_SEEDBYTES)) {
+    return Failure{"clé secrète endommagée : sa moitié publique n'est pas celle de sa graine"};
+  }
+  return derived;
 }
 
 bool is_release_version(std::string_view version) {

@@ -21,10 +21,15 @@ struct KeyPair {
 
 KeyPair generate_key_pair();
 
-// A key file is one line of hexadecimal digits. Secret key files are readable by their
-// owner only.
+// A key file is one line of hexadecimal digits, written only as a new file (not over an
+// existing one, not through a symbolic link). Secret key files are readable by their owner
+// only, from their creation on.
 Status write_key_file(const std::filesystem::path& path, std::span<const std::uint8_t> key, bool secret);
 Result<std::vector<std::uint8_t>> read_key_file(const std::filesystem::path& path, std::size_t bytes);
+
+// The public half of a secret key, once it is shown to belong to the key's seed (a damaged
+// key file would sign what its own public key refuses).
+Result<std::vector<std::uint8_t>> public_half(std::span<const std::uint8_t> secret_key);
 
 // Dotted decimal numbers, as the program compares them: "1.0.2".
 bool is_release_version(std::string_view version);

@@ -27,12 +27,37 @@ data_args=()
 export OVERLAY_REPLAY
 OVERLAY_REPLAY=$(win_path "$work/screen.png")
 
-# The build a server offers: this program with bytes appended, so that it runs and differs.
-cp "$PICKWISE_EXE" "$work/served.exe"
+# with_identity_version VERSION FILE OUT: a copy of FILE whose release identity (the resource
+# the release tool reads) names VERSION, a version text as long as the one it replaces: the
+# tests' stand-in for a build configured as VERSION.
+with_identity_version() {
+  python3 - "$@" <<'PY' || fail "could not set the release identity's version in $2"
+import re, sys
+version, source, out = sys.argv[1], sys.argv[2], sys.argv[3]
+data = open(source, "rb").read()
+found = list(re.finditer(rb"Pickwise release identity 1\nversion=([0-9.]+)\n", data))
+assert len(found) == 1 and len(found[0].group(1)) == len(version), "one identity, same length"
+start, end = found[0].span(1)
+open(out, "wb").write(data[:start] + version.encode() + data[end:])
+PY
+}
+
+# The build a server offers: this program as 1.0.2 with bytes appended, so that it runs and
+# differs.
+with_identity_version 1.0.2 "$PICKWISE_EXE" "$work/served.exe"
 printf 'pickwise test build 1.0.2' >>"$work/served.exe"
 
-# sign_manifest VERSION FILE: the manifest the release tool writes, on standard output.
-sign_manifest() { "$release_tool" sign --key "$dev_secret" --version "$1" "$2"; }
+# sign_manifest VERSION FILE: the manifest the release tool writes for FILE (--exe), on
+# standard output. The tool refuses a file built as another version, so such a manifest is
+# made for a copy of FILE carrying VERSION: it offers VERSION but describes other bytes.
+sign_manifest() {
+  local file=$2
+  if ! grep -aq "^version=$1\$" "$file"; then
+    file="$work/as-$1-$(basename "$2")"
+    with_identity_version "$1" "$2" "$file"
+  fi
+  "$release_tool" sign --key "$dev_secret" --version "$1" --exe "$file"
+}
 
 # start_server ARG...: the local endpoint (update_server.py), and the override naming it.
 start_server() {
@@ -54,13 +79,16 @@ stop_server() {
   server_pid=
 }
 
-# start_pickwise NAME: a fresh copy of the program in the install folder, run with the
-# diagnostic lines; its output in $work/NAME.out.
+# start_pickwise NAME: a fresh copy of the program in the install folder (with the files
+# named in the array beside_exe next to it), run with the diagnostic lines; its output in
+# $work/NAME.out.
+beside_exe=()
 start_pickwise() {
   run_name=$1
   rm -rf "$install_dir"
   mkdir -p "$install_dir"
   cp "$PICKWISE_EXE" "$install_dir/Pickwise.exe"
+  for file in "${beside_exe[@]}"; do cp "$file" "$install_dir/"; done
   OVERLAY_DEBUG='' wine_run "$install_dir/Pickwise.exe" >"$work/$run_name.out" 2>"$work/$run_name.err" &
   pickwise_pid=$!
 }

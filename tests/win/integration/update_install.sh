@@ -9,6 +9,22 @@ source "$(dirname "$0")/common.sh"
 source "$(dirname "$0")/update_common.sh"
 
 sign_manifest 1.0.2 "$work/served.exe" >"$work/manifest.json"
+# The release tool reads the build's own identity: the 1.0.1 build itself is not signed as 1.0.2,
+# and verify names the key, the context and the version of the served one.
+if "$release_tool" sign --key "$dev_secret" --version 1.0.2 --exe "$PICKWISE_EXE" >"$work/refused.json" \
+  2>"$work/refused.err"; then
+  fail "the 1.0.1 build was signed as 1.0.2"
+fi
+grep -qF "refusé : version : Pickwise.exe est la version 1.0.1, la version annoncée est 1.0.2" "$work/refused.err" ||
+  fail "unexpected refusal: $(cat "$work/refused.err")"
+[[ ! -s "$work/refused.json" ]] || fail "a manifest was written for the refused build"
+"$release_tool" verify --public-key "${dev_secret%.secret}.public" "$work/manifest.json" "$work/served.exe" \
+  >"$work/verify.out" || fail "verify refused the served build"
+for fact in "clé publique : served.exe porte celle de la clé donnée" "contexte de signature : celui de l'outil" \
+  "version : served.exe est la version 1.0.2" "accepté : 1.0.2"; do
+  grep -qF "$fact" "$work/verify.out" || fail "verify did not report: $fact"
+done
+echo "ok: signed through --exe; the build's own version, key and context are checked"
 start_server --manifest "$work/manifest.json" --download "$work/served.exe"
 start_pickwise success
 
