@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "base/system_library_win.h"
+#include "process/system_library_win.h"
 #include "capture/wgc_abi_win.h"
 
 namespace pickwise::wgc {

@@ -1,7 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "base/system_library_win.h"
+#include "process/system_library_win.h"
 #include "text/wide_text.h"
 #include "ui/hotkey_dialog.h"
 #include "ui/hotkey_dialog_layout.h"

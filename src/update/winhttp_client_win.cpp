@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "base/system_library_win.h"
+#include "process/system_library_win.h"
 #include "text/wide_text.h"
 #include "update/release_settings.h"
 #include "update/winhttp_client_win.h"
