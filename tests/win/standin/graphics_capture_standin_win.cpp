@@ -75,9 +75,12 @@ std::wstring_view text_of(HSTRING s) {
 struct Service {
   StandInOptions options;
   bool options_ok = true;
-  std::atomic<std::uint32_t> frames_raised{0};
+  std::atomic<std::uint32_t> frames_rendered{0};
   std::atomic<bool> resized{false}, item_closed{false}, device_removed{false};
   std::atomic<long> handed_out{0}, closed{0}, pools_open{0};
+
+  std::mutex trace_mutex;
+  FILE* trace = nullptr;
 
   std::mutex picture_mutex;
   std::optional<pickwise::FrameImage> picture;  // decoded once, at the monitor's size
@@ -97,10 +100,25 @@ Service& service() {
     made->options = parsed.options;
     for (const std::string& error : parsed.errors) report(error);
     made->options_ok = parsed.errors.empty();
+    if (!made->options.trace.empty()) {
+      made->trace = std::fopen(made->options.trace.c_str(), "w");
+      if (made->trace == nullptr) report("cannot write the trace file " + made->options.trace);
+    }
     return made;
   }();
   return *s;
 }
+
+// One line of the trace, if one is kept.
+void trace(const std::string& line) {
+  Service& s = service();
+  if (s.trace == nullptr) return;
+  std::lock_guard lock(s.trace_mutex);
+  std::fputs((line + "\n").c_str(), s.trace);
+  std::fflush(s.trace);
+}
+
+std::string size_text(SizeInt32 size) { return std::to_string(size.Width) + "x" + std::to_string(size.Height); }
 
 // The monitor's picture as B, G, R, A rows of width x height: the picture's pixels where it
 // reaches, black elsewhere (after a mode change the picture keeps its size).
@@ -272,7 +290,7 @@ class Pool;
 
 class Frame final : public Object<IDirect3D11CaptureFrame, IClosable> {
  public:
-  Frame(Pool* pool, Ref<ID3D11Texture2D> texture, SizeInt32 content, INT64 time);
+  Frame(Pool* pool, Ref<ID3D11Texture2D> texture, SizeInt32 content, INT64 time, std::uint32_t number);
   ~Frame() override { finish(); }
 
   HRESULT STDMETHODCALLTYPE get_Surface(IDirect3DSurface** value) override {
@@ -280,9 +298,13 @@ class Frame final : public Object<IDirect3D11CaptureFrame, IClosable> {
     *value = nullptr;
     std::lock_guard lock(mutex_);
     if (!texture_) return kClosed;
+    if (!surface_taken_) trace("frame " + std::to_string(number_) + " surface taken");
+    surface_taken_ = true;
     *value = new Surface(texture_.get());
     return S_OK;
   }
+  std::uint32_t number() const { return number_; }
+
   HRESULT STDMETHODCALLTYPE get_SystemRelativeTime(TimeSpan* value) override {
     if (value == nullptr) return E_POINTER;
     value->Duration = time_;
@@ -294,7 +316,10 @@ class Frame final : public Object<IDirect3D11CaptureFrame, IClosable> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Close() override {
-    if (finish()) ++service().closed;
+    if (finish()) {
+      ++service().closed;
+      trace("frame " + std::to_string(number_) + " closed");
+    }
     return S_OK;
   }
 
@@ -319,6 +344,8 @@ class Frame final : public Object<IDirect3D11CaptureFrame, IClosable> {
   Ref<ID3D11Texture2D> texture_;
   const SizeInt32 content_;
   const INT64 time_;
+  const std::uint32_t number_;
+  bool surface_taken_ = false;
 };
 
 // --- Session ---------------------------------------------------------------------------------
@@ -354,6 +381,7 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
     size_ = size;
     free_textures_.clear();  // frames rendered from now on are of the new size
     pixels_.clear();
+    trace("pool recreated at " + size_text(size));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE TryGetNextFrame(IDirect3D11CaptureFrame** result) override {
@@ -472,7 +500,7 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
       ++held_;
       const Ref<Item> item = item_;
       lock.unlock();
-      raise(*item.get());
+      raise(*item.get(), frame->number());
       lock.lock();
     }
     lock.unlock();
@@ -508,13 +536,15 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
     QueryPerformanceCounter(&now);
     QueryPerformanceFrequency(&frequency);
     const INT64 time = static_cast<INT64>(static_cast<double>(now.QuadPart) * 1e7 / static_cast<double>(frequency.QuadPart));
-    return Ref<Frame>::adopt(new Frame(this, texture, item_->size(), time));
+    const std::uint32_t number = ++service().frames_rendered;
+    trace("frame " + std::to_string(number) + " rendered, content " + size_text(item_->size()) + ", texture " +
+          size_text(size_));
+    return Ref<Frame>::adopt(new Frame(this, texture, item_->size(), time, number));
   }
 
   // FrameArrived, then the faults that strike after this frame.
-  void raise(Item& item) {
+  void raise(Item& item, std::uint32_t number) {
     Service& s = service();
-    const std::uint32_t number = ++s.frames_raised;
     LARGE_INTEGER t0{}, t1{}, frequency{};
     FILETIME created, exited, kernel0, user0, kernel1, user1;
     GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel0, &user0);
@@ -522,21 +552,23 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
     for (auto& handler : arrived_.snapshot()) handler->Invoke(this, nullptr);
     QueryPerformanceCounter(&t1);
     GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel1, &user1);
-    if (s.options.timing) {
+    if (s.trace != nullptr) {
       QueryPerformanceFrequency(&frequency);
       auto ticks = [](const FILETIME& t) { return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
       const double wall_ms = static_cast<double>(t1.QuadPart - t0.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
       const double cpu_ms =
           static_cast<double>((ticks(kernel1) + ticks(user1)) - (ticks(kernel0) + ticks(user0))) / 10000.0;
       char line[160];
-      std::snprintf(line, sizeof line, "frame %u handled in %.3f ms wall, %.3f ms thread CPU", number, wall_ms, cpu_ms);
-      report(line);
+      std::snprintf(line, sizeof line, "frame %u handlers took %.3f ms wall, %.1f ms thread CPU", number, wall_ms, cpu_ms);
+      trace(line);
     }
     const StandInOptions& o = s.options;
     if (o.resize_after && number >= *o.resize_after && !s.resized.exchange(true)) {
       item.resize(SizeInt32{o.resize_width, o.resize_height});
+      trace("monitor mode changed to " + size_text(item.size()));
     }
     if (o.close_item_after && number >= *o.close_item_after && !s.item_closed.exchange(true)) {
+      trace("item closed");
       item.go_away();
     }
     if (o.remove_device_after && number >= *o.remove_device_after && !s.device_removed.exchange(true)) {
@@ -544,6 +576,7 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
       const HRESULT reason = kDeviceRemoved;
       if (d3d_) d3d_->SetPrivateData(kRemovedReasonKey, sizeof reason, &reason);
       removed_ = true;
+      trace("device removed");
     }
   }
 
@@ -572,8 +605,13 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
   friend class Frame;
 };
 
-Frame::Frame(Pool* pool, Ref<ID3D11Texture2D> texture, SizeInt32 content, INT64 time)
-    : pool_(pool), pool_object_(pool), texture_(std::move(texture)), content_(content), time_(time) {}
+Frame::Frame(Pool* pool, Ref<ID3D11Texture2D> texture, SizeInt32 content, INT64 time, std::uint32_t number)
+    : pool_(pool),
+      pool_object_(pool),
+      texture_(std::move(texture)),
+      content_(content),
+      time_(time),
+      number_(number) {}
 
 bool Frame::finish() {
   Ref<ID3D11Texture2D> texture;

@@ -76,7 +76,7 @@ ParsedOptions parse_standin_options(const std::function<std::optional<std::strin
   }
   count("CAPTURE_STANDIN_CLOSE_ITEM_AFTER", o.close_item_after);
   count("CAPTURE_STANDIN_REMOVE_DEVICE_AFTER", o.remove_device_after);
-  if (auto value = lookup("CAPTURE_STANDIN_TIMING")) o.timing = *value == "1";
+  if (auto value = lookup("CAPTURE_STANDIN_TRACE")) o.trace = *value;
   return parsed;
 }
 

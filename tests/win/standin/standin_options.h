@@ -13,7 +13,9 @@
 //   CAPTURE_STANDIN_RESIZE=N:WxH          after N frames the monitor's mode becomes W x H
 //   CAPTURE_STANDIN_CLOSE_ITEM_AFTER=N    after N frames the capture item closes
 //   CAPTURE_STANDIN_REMOVE_DEVICE_AFTER=N after N frames the Direct3D device is removed
-//   CAPTURE_STANDIN_TIMING=1              a stderr line per frame: how long its handlers took
+//   CAPTURE_STANDIN_TRACE=FILE            a line per event into FILE (frames rendered, read,
+//                                         closed, how long their handlers took; pools recreated;
+//                                         faults struck); standard error stays for problems
 // (CAPTURE_STANDIN_NO_HARDWARE=1, read by the d3d11 proxy, refuses hardware devices.)
 // Each fault strikes once per process: a session started afterwards runs normally.
 #include <cstdint>
@@ -39,7 +41,7 @@ struct StandInOptions {
   std::int32_t resize_height = 0;
   std::optional<std::uint32_t> close_item_after;
   std::optional<std::uint32_t> remove_device_after;
-  bool timing = false;
+  std::string trace;  // file name, empty: no trace
 };
 
 struct ParsedOptions {
