@@ -101,7 +101,7 @@ Service& service() {
     for (const std::string& error : parsed.errors) report(error);
     made->options_ok = parsed.errors.empty();
     if (!made->options.trace.empty()) {
-      made->trace = std::fopen(made->options.trace.c_str(), "w");
+      made->trace = std::fopen(made->options.trace.c_str(), "wb");
       if (made->trace == nullptr) report("cannot write the trace file " + made->options.trace);
     }
     return made;
@@ -498,9 +498,13 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
       if (!frame) continue;
       waiting_.push_back(frame);
       ++held_;
+      const std::uint32_t number = frame->number();
+      // Let go while the pool still holds it: a frame's last release gives its buffer back,
+      // which takes the pool's lock.
+      frame.reset();
       const Ref<Item> item = item_;
       lock.unlock();
-      raise(*item.get(), frame->number());
+      raise(*item.get(), number);
       lock.lock();
     }
     lock.unlock();

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The capture client through the stand-in for the capture service, when the service takes the
+# capture away: the monitor's capture item closes, later the Direct3D device is removed. Each
+# time the capture keeper starts a new session (its OVERLAY_DEBUG lines) and the analysis line
+# comes back with the same count. Frames come every 50 ms, so the faults strike early.
+source "$(dirname "$0")/common.sh"
+
+synth=$PICKWISE_HOST_BIN_DIR/pickwise-synth
+data_args=()
+[[ -n "${PICKWISE_PACK_SOURCE:-}" ]] && data_args=(--data "$PICKWISE_PACK_SOURCE")
+"$synth" --out "$work/screen.png" --truth "$work/truth.json" --panels both --seed 7 "${data_args[@]}" >/dev/null
+followed=$("$PICKWISE_HOST_BIN_DIR/pickwise-shotcheck" --followed "$work/truth.json")
+show_screen "$work/screen.png"
+
+OVERLAY_DEBUG='' CAPTURE_STANDIN_PICTURE=$(win_path "$work/screen.png") CAPTURE_STANDIN_FRAME_MS=50 \
+  CAPTURE_STANDIN_CLOSE_ITEM_AFTER=20 CAPTURE_STANDIN_REMOVE_DEVICE_AFTER=150 \
+  CAPTURE_STANDIN_TRACE=$(win_path "$work/trace.txt") wine_run "$PICKWISE_EXE" >"$work/out" 2>"$work/err" &
+pickwise_pid=$!
+
+expected="panels: container, bag, collection items: $followed ("
+wait_for_line "$work/out" "^panels: " 90
+[[ "$(grep -m1 '^panels: ' "$work/out")" == "$expected"* ]] || fail "first analysis: $(grep -m1 '^panels: ' "$work/out")"
+
+# The status line that follows the n-th "capture restarted" line.
+analysis_after_restart() {
+  awk -v n="$1" '/^capture restarted$/ { seen++ } seen == n && /^panels: / { print; exit }' "$work/out"
+}
+for n in 1 2; do
+  wait_for_line "$work/out" "^capture restarted$" 30
+  for ((i = 0; i < 100; i++)); do
+    [[ $(grep -c '^capture restarted$' "$work/out") -ge $n && -n "$(analysis_after_restart $n)" ]] && break
+    sleep 0.1
+  done
+  [[ "$(analysis_after_restart $n)" == "$expected"* ]] || { cat "$work/out" >&2; fail "no analysis line with $followed items after restart $n"; }
+done
+grep -qx "capture ended: the monitor's capture item closed; starting a new capture session" "$work/out" ||
+  fail "no end line for the closed item"
+grep -qE "^capture ended: the Direct3D device was lost: .*0x887A0005\)?; starting a new capture session$" "$work/out" ||
+  fail "no end line for the removed device"
+grep -qx "item closed" "$work/trace.txt" && grep -qx "device removed" "$work/trace.txt" || fail "the faults did not strike"
+echo "ok: a new session after the item closed and after the device was removed, $followed items again each time"
+
+quit_through_tray "$pickwise_pid" "$work/err"
+pickwise_pid=
