@@ -21,7 +21,7 @@ TEST(StandInOptions, NothingSetIsAHealthySystem) {
   const ParsedOptions parsed = parse({});
   EXPECT_TRUE(parsed.errors.empty());
   const StandInOptions& o = parsed.options;
-  EXPECT_TRUE(o.cursor_property && o.border_property && o.interval_property);
+  EXPECT_TRUE(o.cursor_property && o.border_property && o.interval_property && o.border_consent);
   EXPECT_EQ(o.api, ApiState::present);
   EXPECT_FALSE(o.item_fails || o.frame_ms || o.resize_after || o.close_item_after || o.remove_device_after);
   EXPECT_TRUE(o.picture.empty() && o.trace.empty());
@@ -31,6 +31,7 @@ TEST(StandInOptions, ReadsEveryFault) {
   const ParsedOptions parsed = parse({{"CAPTURE_STANDIN_MISSING", "IsBorderRequired,MinUpdateInterval"},
                                       {"CAPTURE_STANDIN_API", "unsupported"},
                                       {"CAPTURE_STANDIN_ITEM", "fail"},
+                                      {"CAPTURE_STANDIN_BORDER_CONSENT", "denied"},
                                       {"CAPTURE_STANDIN_FRAME_MS", "50"},
                                       {"CAPTURE_STANDIN_RESIZE", "30:1920x1200"},
                                       {"CAPTURE_STANDIN_CLOSE_ITEM_AFTER", "20"},
@@ -41,6 +42,7 @@ TEST(StandInOptions, ReadsEveryFault) {
   EXPECT_FALSE(o.border_property || o.interval_property);
   EXPECT_EQ(o.api, ApiState::unsupported);
   EXPECT_TRUE(o.item_fails);
+  EXPECT_FALSE(o.border_consent);
   EXPECT_EQ(o.frame_ms, 50u);
   EXPECT_EQ(o.resize_after, 30u);
   EXPECT_EQ(o.resize_width, 1920);
@@ -57,6 +59,7 @@ TEST(StandInOptions, NamesEachUnusableValue) {
   } cases[] = {{"CAPTURE_STANDIN_MISSING", "IsBorderRequired,Border"},
                {"CAPTURE_STANDIN_API", "gone"},
                {"CAPTURE_STANDIN_ITEM", "1"},
+               {"CAPTURE_STANDIN_BORDER_CONSENT", "no"},
                {"CAPTURE_STANDIN_FRAME_MS", "0"},
                {"CAPTURE_STANDIN_FRAME_MS", "-5"},
                {"CAPTURE_STANDIN_CLOSE_ITEM_AFTER", "ten"},

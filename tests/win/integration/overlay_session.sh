@@ -30,15 +30,19 @@ show_screen "$work/screen.png"
 cp "$PICKWISE_EXE" "$work/Pickwise.exe"
 echo "old build" >"$work/Pickwise.old.exe"
 
-OVERLAY_DEBUG='' CAPTURE_STANDIN_PICTURE=$(win_path "$work/screen.png") wine_run "$work/Pickwise.exe" >"$work/out" 2>"$work/err" &
+OVERLAY_DEBUG='' CAPTURE_STANDIN_PICTURE=$(win_path "$work/screen.png") CAPTURE_STANDIN_TRACE=$(win_path "$work/trace.txt") \
+  wine_run "$work/Pickwise.exe" >"$work/out" 2>"$work/err" &
 pickwise_pid=$!
 
 wait_for_line "$work/out" "^overlay ready, screen 1920x1080\. Collections: .* \(or the tray icon\)\.$" 90
 wait_for_line "$work/out" "^panels: " 90
 # Diagnostic lines of the set-up may come before it.
 grep -qF "overlay ready, screen 1920x1080." <(grep -v -e '^input hooks installed' -e '^SetWindowDisplayAffinity failed' \
-  -e '^capture source: ' "$work/out" | head -n1) || fail "the ready line does not come first"
+  -e '^capture source: ' -e '^capture border consent: ' "$work/out" | head -n1) || fail "the ready line does not come first"
 expect_line "$work/out" "capture source: graphics capture"
+# The border goes: consent asked before the session, the answer awaited, the property set.
+expect_line "$work/out" "capture border consent: allowed"
+expect_line "$work/trace.txt" "session started without the border"
 analysis=$(grep -m1 '^panels: ' "$work/out")
 [[ "$analysis" == "panels: container, bag, collection items: $followed ("* ]] ||
   fail "analysis line \"$analysis\", expected $scanned followed items, as pickwise-scan finds"

@@ -56,6 +56,11 @@ inline constexpr GUID kIidAsyncAction = {0x5a648006, 0x843a, 0x4da9, {0x86, 0x5b
 inline constexpr GUID kIidAsyncInfo = {0x00000036, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr GUID kIidAsyncActionCompletedHandler = {0xa4ed5c81, 0x76c9, 0x40bd, {0x8b, 0xe6, 0xb1, 0xd9, 0x0f, 0xb2, 0x0a, 0xe7}};
 
+inline constexpr GUID kIidCaptureAccessStatics = {0x743ed370, 0x06ec, 0x5040, {0xa5, 0x8a, 0x90, 0x1f, 0x0f, 0x75, 0x70, 0x95}};
+// IAsyncOperation<AppCapabilityAccessStatus>, AsyncOperationCompletedHandler<AppCapabilityAccessStatus>
+inline constexpr GUID kIidAccessOperation = {0x827caf42, 0x5fe6, 0x5b5b, {0x84, 0xce, 0xc4, 0x48, 0x34, 0x13, 0x4d, 0x3d}};
+inline constexpr GUID kIidAccessCompletedHandler = {0x6ea0f2e9, 0xbc97, 0x58e8, {0xa3, 0xa6, 0xc8, 0x29, 0xb9, 0xe5, 0xf2, 0xaa}};
+
 struct IActivationFactory : IInspectable {
   virtual HRESULT STDMETHODCALLTYPE ActivateInstance(IInspectable** instance) = 0;
 };
@@ -166,6 +171,24 @@ struct IAsyncInfo : IInspectable {
   virtual HRESULT STDMETHODCALLTYPE Cancel() = 0;
   virtual HRESULT STDMETHODCALLTYPE Close() = 0;
 };
+// AppCapabilityAccessStatus values
+inline constexpr INT32 kDeniedBySystem = 0;
+inline constexpr INT32 kDeniedByUser = 2;
+inline constexpr INT32 kAllowed = 4;
+
+struct IAccessOperation;
+struct IAccessCompletedHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(IAccessOperation* operation, AsyncStatus status) = 0;
+};
+struct IAccessOperation : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE put_Completed(IAccessCompletedHandler* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Completed(IAccessCompletedHandler** handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetResults(INT32* status) = 0;
+};
+struct IGraphicsCaptureAccessStatics : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE RequestAccessAsync(INT32 kind, IAccessOperation** operation) = 0;
+};
+
 struct IDispatcherQueueController : IInspectable {
   virtual HRESULT STDMETHODCALLTYPE get_DispatcherQueue(IInspectable** queue) = 0;
   virtual HRESULT STDMETHODCALLTYPE ShutdownQueueAsync(IAsyncAction** action) = 0;

@@ -25,8 +25,12 @@
 //  - Close on a frame, session or pool ends it; later calls on it return RO_E_CLOSED. A closed
 //    pool's worker has ended when Close returns (unless Close is called from that worker).
 //  - A removed device: no more frames, and pools refuse it.
-//  - IsBorderRequired, IsCursorCaptureEnabled and MinUpdateInterval accept any value; the
-//    border is drawn by nothing here.
+//  - IsBorderRequired, IsCursorCaptureEnabled and MinUpdateInterval accept any value. The
+//    border goes only when IsBorderRequired is false and the program was given consent by
+//    GraphicsCaptureAccess.RequestAccessAsync(Borderless) beforehand; otherwise setting it
+//    to false succeeds and is ignored. The request answers later, from another thread (as a
+//    prompt would); the trace tells whether a started session shows the border (nothing
+//    draws one here).
 // Faults and pacing come from environment variables (standin_options.h). At process exit it
 // reports on standard error frames handed out but not closed, and pools never closed.
 #include <windows.h>
@@ -63,6 +67,7 @@ constexpr wchar_t kSessionClass[] = L"Windows.Graphics.Capture.GraphicsCaptureSe
 constexpr wchar_t kPoolClass[] = L"Windows.Graphics.Capture.Direct3D11CaptureFramePool";
 constexpr wchar_t kFrameClass[] = L"Windows.Graphics.Capture.Direct3D11CaptureFrame";
 constexpr wchar_t kApiInformationClass[] = L"Windows.Foundation.Metadata.ApiInformation";
+constexpr wchar_t kAccessClass[] = L"Windows.Graphics.Capture.GraphicsCaptureAccess";
 constexpr std::uint32_t kDefaultFrameMs = 16;
 
 std::wstring_view text_of(HSTRING s) {
@@ -78,6 +83,7 @@ struct Service {
   std::atomic<std::uint32_t> frames_rendered{0};
   std::atomic<bool> resized{false}, item_closed{false}, device_removed{false};
   std::atomic<long> handed_out{0}, closed{0}, pools_open{0};
+  std::atomic<bool> borderless_allowed{false};  // a borderless request was answered "allowed"
 
   std::mutex trace_mutex;
   FILE* trace = nullptr;
@@ -641,12 +647,18 @@ class Session final
     if (started_) return kIllegalMethodCall;
     started_ = true;
     pool_->start_capture(item_.get(), interval_);
+    trace_border();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_IsCursorCaptureEnabled(boolean* value) override { return get(cursor_, value); }
   HRESULT STDMETHODCALLTYPE put_IsCursorCaptureEnabled(boolean value) override { return put(cursor_, value); }
   HRESULT STDMETHODCALLTYPE get_IsBorderRequired(boolean* value) override { return get(border_, value); }
-  HRESULT STDMETHODCALLTYPE put_IsBorderRequired(boolean value) override { return put(border_, value); }
+  HRESULT STDMETHODCALLTYPE put_IsBorderRequired(boolean value) override {
+    const HRESULT hr = put(border_, value);
+    std::lock_guard lock(mutex_);
+    if (SUCCEEDED(hr) && started_) trace_border();
+    return hr;
+  }
   HRESULT STDMETHODCALLTYPE get_MinUpdateInterval(TimeSpan* value) override {
     if (value == nullptr) return E_POINTER;
     std::lock_guard lock(mutex_);
@@ -686,6 +698,12 @@ class Session final
   const wchar_t* class_name() const override { return kSessionClass; }
 
  private:
+  // Under the lock.
+  void trace_border() {
+    const bool hidden = !border_ && service().borderless_allowed;
+    trace(hidden ? "session started without the border" : "session started with the border");
+  }
+
   HRESULT get(const boolean& field, boolean* value) {
     if (value == nullptr) return E_POINTER;
     std::lock_guard lock(mutex_);
@@ -822,13 +840,122 @@ class PoolFactory final : public Factory<IDirect3D11CaptureFramePoolStatics, IDi
   const wchar_t* class_name() const override { return kPoolClass; }
 };
 
+// The answer to a consent request, given later from another thread.
+class AccessOperation final : public Object<IAccessOperation, IAsyncInfo> {
+ public:
+  HRESULT STDMETHODCALLTYPE put_Completed(IAccessCompletedHandler* handler) override {
+    if (handler == nullptr) return E_POINTER;
+    bool now = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (handler_) return kIllegalDelegateAssignment;
+      handler_ = Ref<IAccessCompletedHandler>(handler);
+      now = done_;
+    }
+    if (now) handler->Invoke(this, kCompleted);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Completed(IAccessCompletedHandler** handler) override {
+    if (handler == nullptr) return E_POINTER;
+    std::lock_guard lock(mutex_);
+    *handler = Ref<IAccessCompletedHandler>(handler_).detach();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetResults(INT32* status) override {
+    if (status == nullptr) return E_POINTER;
+    std::lock_guard lock(mutex_);
+    if (!done_) return kIllegalMethodCall;
+    *status = status_;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Id(UINT32* id) override {
+    if (id == nullptr) return E_POINTER;
+    *id = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Status(AsyncStatus* status) override {
+    if (status == nullptr) return E_POINTER;
+    std::lock_guard lock(mutex_);
+    *status = done_ ? kCompleted : kStarted;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ErrorCode(HRESULT* code) override {
+    if (code == nullptr) return E_POINTER;
+    *code = S_OK;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Cancel() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Close() override { return S_OK; }
+
+  void answer(INT32 status) {
+    Ref<IAccessCompletedHandler> handler;
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+      status_ = status;
+      handler = handler_;
+    }
+    if (handler) handler->Invoke(this, kCompleted);
+  }
+
+ protected:
+  void* find(REFIID iid) override {
+    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidAccessOperation) ||
+        IsEqualGUID(iid, kIidAgile)) {
+      return static_cast<IAccessOperation*>(this);
+    }
+    if (IsEqualGUID(iid, kIidAsyncInfo)) return static_cast<IAsyncInfo*>(this);
+    return nullptr;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool done_ = false;
+  INT32 status_ = kDeniedBySystem;
+  Ref<IAccessCompletedHandler> handler_;
+};
+
+class AccessFactory final : public Factory<IGraphicsCaptureAccessStatics> {
+ public:
+  HRESULT STDMETHODCALLTYPE RequestAccessAsync(INT32 kind, IAccessOperation** result) override {
+    if (result == nullptr) return E_POINTER;
+    *result = nullptr;
+    if (kind != 0 && kind != 1) return E_INVALIDARG;
+    const bool borderless = kind == 0;
+    const INT32 status = service().options.border_consent ? kAllowed : kDeniedByUser;
+    trace(std::string(borderless ? "borderless" : "programmatic") + " capture access requested: " +
+          (status == kAllowed ? "allowed" : "denied by the user"));
+    auto operation = Ref<AccessOperation>::adopt(new AccessOperation());
+    // The answer comes a moment later, from elsewhere, as a prompt's would.
+    std::thread([operation, status, borderless] {
+      Sleep(50);
+      if (borderless && status == kAllowed) service().borderless_allowed = true;
+      operation->answer(status);
+    }).detach();
+    *result = Ref<AccessOperation>(operation).detach();
+    return S_OK;
+  }
+
+ protected:
+  void* find(REFIID iid) override {
+    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidActivationFactory) ||
+        IsEqualGUID(iid, kIidAgile)) {
+      return static_cast<IActivationFactory*>(this);
+    }
+    if (IsEqualGUID(iid, kIidCaptureAccessStatics)) return static_cast<IGraphicsCaptureAccessStatics*>(this);
+    return nullptr;
+  }
+  const wchar_t* class_name() const override { return kAccessClass; }
+};
+
 // What this stand-in system's metadata holds.
 class ApiInformation final : public Factory<IApiInformationStatics> {
  public:
   HRESULT STDMETHODCALLTYPE IsTypePresent(HSTRING type, boolean* result) override {
     if (result == nullptr) return E_POINTER;
     const std::wstring_view name = text_of(type);
-    const bool capture = name == kItemClass || name == kSessionClass || name == kPoolClass || name == kFrameClass;
+    const bool capture = name == kItemClass || name == kSessionClass || name == kPoolClass || name == kFrameClass ||
+                         name == kAccessClass;
     *result = capture && service().options.api != ApiState::absent ? 1 : 0;
     return S_OK;
   }
@@ -897,6 +1024,7 @@ extern "C" __declspec(dllexport) HRESULT WINAPI DllGetActivationFactory(HSTRING 
   else if (name == kSessionClass) *factory = new SessionFactory();
   else if (name == kPoolClass) *factory = new PoolFactory();
   else if (name == kApiInformationClass) *factory = new ApiInformation();
+  else if (name == kAccessClass) *factory = new AccessFactory();
   else return CLASS_E_CLASSNOTAVAILABLE;
   return S_OK;
 }

@@ -55,6 +55,10 @@ ParsedOptions parse_standin_options(const std::function<std::optional<std::strin
     if (*value == "fail") o.item_fails = true;
     else bad("CAPTURE_STANDIN_ITEM", *value);
   }
+  if (auto value = lookup("CAPTURE_STANDIN_BORDER_CONSENT")) {
+    if (*value == "denied") o.border_consent = false;
+    else if (*value != "allowed") bad("CAPTURE_STANDIN_BORDER_CONSENT", *value);
+  }
   if (auto value = lookup("CAPTURE_STANDIN_RESIZE")) {
     // N:WxH
     const std::string_view text = *value;

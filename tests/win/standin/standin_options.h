@@ -13,6 +13,8 @@
 //   CAPTURE_STANDIN_RESIZE=N:WxH          after N frames the monitor's mode becomes W x H
 //   CAPTURE_STANDIN_CLOSE_ITEM_AFTER=N    after N frames the capture item closes
 //   CAPTURE_STANDIN_REMOVE_DEVICE_AFTER=N after N frames the Direct3D device is removed
+//   CAPTURE_STANDIN_BORDER_CONSENT=denied the player refuses capture without a border (default:
+//                                         allowed, as an unpackaged program gets it)
 //   CAPTURE_STANDIN_TRACE=FILE            a line per event into FILE (frames rendered, read,
 //                                         closed, how long their handlers took; pools recreated;
 //                                         faults struck); standard error stays for problems
@@ -36,6 +38,7 @@ struct StandInOptions {
   bool interval_property = true;
   ApiState api = ApiState::present;
   bool item_fails = false;
+  bool border_consent = true;
   std::optional<std::uint32_t> resize_after;
   std::int32_t resize_width = 0;
   std::int32_t resize_height = 0;
