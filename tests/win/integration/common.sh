@@ -7,7 +7,6 @@ set -euo pipefail
 : "${PICKWISE_HOST_BIN_DIR:?set by ctest: the native tools}"
 : "${PICKWISE_TEST_WORK:?set by ctest: scratch folder}"
 : "${PICKWISE_WINE_RUN:?set by ctest: scripts/wine-run}"
-: "${PICKWISE_CAPTURE_STANDIN:?set by ctest: the capture stand-in DLLs}"
 [[ -n "${DISPLAY:-}" ]] || { echo "needs an X display: run the tests through scripts/with-xvfb" >&2; exit 1; }
 
 test_name=$(basename "$0" .sh)
@@ -21,10 +20,8 @@ KELDAR_HOME=$(printf 'Z:%s' "${work//\//\\}\\home")
 mkdir -p "$work/home"
 unset KELDAR_NO_BOX PICKWISE_UPDATED OVERLAY_REPLAY OVERLAY_DEBUG OVERLAY_VISIBLE_IN_CAPTURE
 for name in $(compgen -v CAPTURE_STANDIN_); do unset "$name"; done
-
-# The prefix's stand-in for the Windows capture service (Wine has none): without a replay
-# picture, Pickwise.exe captures through it.
-"$(dirname "$PICKWISE_WINE_RUN")/install-capture-standin" "$PICKWISE_CAPTURE_STANDIN"
+# The prefix holds the stand-in for the Windows capture service (ctest installs it first):
+# without a replay picture, Pickwise.exe captures through it.
 
 # Shows PICTURE as the desktop of the virtual X screen, behind the overlay. On exit the
 # picture goes, and so does the program whose process id is left in pickwise_pid.
