@@ -7,12 +7,7 @@
 # standard error, which must stay empty).
 source "$(dirname "$0")/common.sh"
 
-synth=$PICKWISE_HOST_BIN_DIR/pickwise-synth
-data_args=()
-[[ -n "${PICKWISE_PACK_SOURCE:-}" ]] && data_args=(--data "$PICKWISE_PACK_SOURCE")
-"$synth" --out "$work/screen.png" --truth "$work/truth.json" --panels both --seed 7 "${data_args[@]}" >/dev/null
-followed=$("$PICKWISE_HOST_BIN_DIR/pickwise-shotcheck" --followed "$work/truth.json")
-show_screen "$work/screen.png"
+synthetic_screen
 
 OVERLAY_DEBUG='' CAPTURE_STANDIN_PICTURE=$(win_path "$work/screen.png") CAPTURE_STANDIN_FRAME_MS=50 \
   CAPTURE_STANDIN_RESIZE=30:1920x1200 CAPTURE_STANDIN_TRACE=$(win_path "$work/trace.txt") \

@@ -6,12 +6,7 @@
 # player refused capture without a border: the capture runs with it, and says so.
 source "$(dirname "$0")/common.sh"
 
-synth=$PICKWISE_HOST_BIN_DIR/pickwise-synth
-data_args=()
-[[ -n "${PICKWISE_PACK_SOURCE:-}" ]] && data_args=(--data "$PICKWISE_PACK_SOURCE")
-"$synth" --out "$work/screen.png" --truth "$work/truth.json" --panels both --seed 7 "${data_args[@]}" >/dev/null
-followed=$("$PICKWISE_HOST_BIN_DIR/pickwise-shotcheck" --followed "$work/truth.json")
-show_screen "$work/screen.png"
+synthetic_screen
 
 OVERLAY_DEBUG='' CAPTURE_STANDIN_PICTURE=$(win_path "$work/screen.png") CAPTURE_STANDIN_FRAME_MS=50 \
   CAPTURE_STANDIN_CLOSE_ITEM_AFTER=20 CAPTURE_STANDIN_REMOVE_DEVICE_AFTER=150 CAPTURE_STANDIN_BORDER_CONSENT=denied \

@@ -36,6 +36,19 @@ end_screen() {
   kill "$display_pid" 2>/dev/null || true
 }
 
+# Draws the synthetic game screen (both panels open, seed 7) into $work/screen.png with its truth,
+# shows it as the desktop and sets `followed` to the number of followed items on it.
+followed=
+synthetic_screen() {
+  local data_args=()
+  [[ -n "${PICKWISE_PACK_SOURCE:-}" ]] && data_args=(--data "$PICKWISE_PACK_SOURCE")
+  "$PICKWISE_HOST_BIN_DIR/pickwise-synth" --out "$work/screen.png" --truth "$work/truth.json" --panels both --seed 7 \
+    "${data_args[@]}" >/dev/null
+  followed=$("$PICKWISE_HOST_BIN_DIR/pickwise-shotcheck" --followed "$work/truth.json")
+  ((followed > 0)) || fail "the synthetic screen shows no followed item"
+  show_screen "$work/screen.png"
+}
+
 fail() {
   echo "FAIL ($test_name): $*" >&2
   exit 1

@@ -35,6 +35,8 @@ thread_local bool thread_has_queue = false;
 
 class ShutdownAction final : public Object<IAsyncAction, IAsyncInfo> {
  public:
+  ShutdownAction() : Object({kIidAsyncAction, kIidAsyncInfo}) {}
+
   HRESULT STDMETHODCALLTYPE put_Completed(IAsyncActionCompletedHandler* handler) override {
     if (handler == nullptr) return E_POINTER;
     bool run_now = false;
@@ -84,14 +86,6 @@ class ShutdownAction final : public Object<IAsyncAction, IAsyncInfo> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidAsyncAction) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IAsyncAction*>(this);
-    }
-    if (IsEqualGUID(iid, kIidAsyncInfo)) return static_cast<IAsyncInfo*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return L"Windows.Foundation.IAsyncAction"; }
 
  private:
@@ -115,7 +109,7 @@ LRESULT CALLBACK queue_window(HWND window, UINT message, WPARAM wparam, LPARAM l
 
 class Controller final : public Object<IDispatcherQueueController> {
  public:
-  explicit Controller(HWND window) : window_(window) {}
+  explicit Controller(HWND window) : Object({kIidDispatcherQueueController}), window_(window) {}
 
   HRESULT STDMETHODCALLTYPE get_DispatcherQueue(IInspectable** queue) override {
     if (queue == nullptr) return E_POINTER;
@@ -137,13 +131,6 @@ class Controller final : public Object<IDispatcherQueueController> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) ||
-        IsEqualGUID(iid, kIidDispatcherQueueController) || IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IDispatcherQueueController*>(this);
-    }
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return L"Windows.System.DispatcherQueueController"; }
 
  private:

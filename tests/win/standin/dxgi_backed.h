@@ -11,7 +11,10 @@ namespace standin {
 template <class Winrt>
 class DxgiBacked : public Object<Winrt, abi::IClosable, abi::IDirect3DDxgiInterfaceAccess> {
  public:
-  DxgiBacked(const GUID& winrt_iid, IUnknown* dxgi) : winrt_iid_(winrt_iid), dxgi_(dxgi) {}
+  DxgiBacked(const GUID& winrt_iid, IUnknown* dxgi)
+      : Object<Winrt, abi::IClosable, abi::IDirect3DDxgiInterfaceAccess>(
+            {winrt_iid, abi::kIidClosable, abi::kIidDxgiInterfaceAccess}),
+        dxgi_(dxgi) {}
 
   HRESULT STDMETHODCALLTYPE GetInterface(REFIID iid, void** p) override {
     if (p == nullptr) return E_POINTER;
@@ -31,18 +34,8 @@ class DxgiBacked : public Object<Winrt, abi::IClosable, abi::IDirect3DDxgiInterf
     std::lock_guard lock(mutex_);
     return dxgi_;
   }
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, winrt_iid_) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<Winrt*>(this);
-    }
-    if (IsEqualGUID(iid, abi::kIidClosable)) return static_cast<abi::IClosable*>(this);
-    if (IsEqualGUID(iid, abi::kIidDxgiInterfaceAccess)) return static_cast<abi::IDirect3DDxgiInterfaceAccess*>(this);
-    return nullptr;
-  }
 
  private:
-  const GUID& winrt_iid_;
   std::mutex mutex_;
   Ref<IUnknown> dxgi_;
 };

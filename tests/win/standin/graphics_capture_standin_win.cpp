@@ -215,7 +215,7 @@ bool valid_format(INT32 format) {
 
 class Item final : public Object<IGraphicsCaptureItem> {
  public:
-  Item(HMONITOR monitor, SizeInt32 size) : monitor_(monitor), size_(size), first_size_(size) {}
+  Item(HMONITOR monitor, SizeInt32 size) : Object({kIidItem}), monitor_(monitor), size_(size), first_size_(size) {}
 
   HRESULT STDMETHODCALLTYPE get_DisplayName(HSTRING* value) override {
     if (value == nullptr) return E_POINTER;
@@ -251,13 +251,6 @@ class Item final : public Object<IGraphicsCaptureItem> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidItem) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IGraphicsCaptureItem*>(this);
-    }
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kItemClass; }
 
  private:
@@ -330,14 +323,6 @@ class Frame final : public Object<IDirect3D11CaptureFrame, IClosable> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidFrame) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IDirect3D11CaptureFrame*>(this);
-    }
-    if (IsEqualGUID(iid, kIidClosable)) return static_cast<IClosable*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kFrameClass; }
 
  private:
@@ -363,7 +348,12 @@ class Session;
 class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
  public:
   Pool(Ref<IDirect3DDevice> device, Ref<ID3D11Device> d3d, INT32 format, INT32 buffers, SizeInt32 size)
-      : device_(std::move(device)), d3d_(std::move(d3d)), format_(format), buffers_(buffers), size_(size) {
+      : Object({kIidFramePool, kIidClosable}),
+        device_(std::move(device)),
+        d3d_(std::move(d3d)),
+        format_(format),
+        buffers_(buffers),
+        size_(size) {
     ++service().pools_open;
   }
   ~Pool() override {
@@ -459,14 +449,6 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidFramePool) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IDirect3D11CaptureFramePool*>(this);
-    }
-    if (IsEqualGUID(iid, kIidClosable)) return static_cast<IClosable*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kPoolClass; }
 
  private:
@@ -616,7 +598,8 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
 };
 
 Frame::Frame(Pool* pool, Ref<ID3D11Texture2D> texture, SizeInt32 content, INT64 time, std::uint32_t number)
-    : pool_(pool),
+    : Object({kIidFrame, kIidClosable}),
+      pool_(pool),
       pool_object_(pool),
       texture_(std::move(texture)),
       content_(content),
@@ -639,7 +622,8 @@ class Session final
     : public Object<IGraphicsCaptureSession, IGraphicsCaptureSession2, IGraphicsCaptureSession3,
                     IGraphicsCaptureSession5, IClosable> {
  public:
-  Session(Pool* pool, Item* item) : pool_(pool), item_(item) {}
+  Session(Pool* pool, Item* item)
+      : Object({kIidSession, kIidSession2, kIidSession3, kIidSession5, kIidClosable}), pool_(pool), item_(item) {}
 
   HRESULT STDMETHODCALLTYPE StartCapture() override {
     std::lock_guard lock(mutex_);
@@ -684,17 +668,14 @@ class Session final
  protected:
   void* find(REFIID iid) override {
     const StandInOptions& o = service().options;
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidSession) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IGraphicsCaptureSession*>(this);
-    }
     // A system without a property has no interface for it either.
-    if (IsEqualGUID(iid, kIidSession2) && o.cursor_property) return static_cast<IGraphicsCaptureSession2*>(this);
-    if (IsEqualGUID(iid, kIidSession3) && o.border_property) return static_cast<IGraphicsCaptureSession3*>(this);
-    if (IsEqualGUID(iid, kIidSession5) && o.interval_property) return static_cast<IGraphicsCaptureSession5*>(this);
-    if (IsEqualGUID(iid, kIidClosable)) return static_cast<IClosable*>(this);
-    return nullptr;
+    if ((IsEqualGUID(iid, kIidSession2) && !o.cursor_property) || (IsEqualGUID(iid, kIidSession3) && !o.border_property) ||
+        (IsEqualGUID(iid, kIidSession5) && !o.interval_property)) {
+      return nullptr;
+    }
+    return Object::find(iid);
   }
+
   const wchar_t* class_name() const override { return kSessionClass; }
 
  private:
@@ -748,6 +729,9 @@ HRESULT Pool::CreateCaptureSession(IGraphicsCaptureItem* item, IGraphicsCaptureS
 template <class... Statics>
 class Factory : public Object<IActivationFactory, Statics...> {
  public:
+  explicit Factory(const std::array<GUID, sizeof...(Statics) + 1>& iids)
+      : Object<IActivationFactory, Statics...>(iids) {}
+
   HRESULT STDMETHODCALLTYPE ActivateInstance(IInspectable** instance) override {
     if (instance != nullptr) *instance = nullptr;
     return E_NOTIMPL;  // none of these classes is made with a default constructor
@@ -756,6 +740,7 @@ class Factory : public Object<IActivationFactory, Statics...> {
 
 class ItemFactory final : public Factory<IGraphicsCaptureItemInterop> {
  public:
+  ItemFactory() : Factory({kIidActivationFactory, kIidItemInterop}) {}
   HRESULT STDMETHODCALLTYPE CreateForWindow(HWND, REFIID, void** result) override {
     if (result != nullptr) *result = nullptr;
     return E_NOTIMPL;
@@ -774,19 +759,12 @@ class ItemFactory final : public Factory<IGraphicsCaptureItemInterop> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidActivationFactory) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IActivationFactory*>(this);
-    }
-    if (IsEqualGUID(iid, kIidItemInterop)) return static_cast<IGraphicsCaptureItemInterop*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kItemClass; }
 };
 
 class SessionFactory final : public Factory<IGraphicsCaptureSessionStatics> {
  public:
+  SessionFactory() : Factory({kIidActivationFactory, kIidSessionStatics}) {}
   HRESULT STDMETHODCALLTYPE IsSupported(boolean* result) override {
     if (result == nullptr) return E_POINTER;
     *result = service().options.api == ApiState::unsupported ? 0 : 1;
@@ -794,19 +772,12 @@ class SessionFactory final : public Factory<IGraphicsCaptureSessionStatics> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidActivationFactory) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IActivationFactory*>(this);
-    }
-    if (IsEqualGUID(iid, kIidSessionStatics)) return static_cast<IGraphicsCaptureSessionStatics*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kSessionClass; }
 };
 
 class PoolFactory final : public Factory<IDirect3D11CaptureFramePoolStatics, IDirect3D11CaptureFramePoolStatics2> {
  public:
+  PoolFactory() : Factory({kIidActivationFactory, kIidFramePoolStatics, kIidFramePoolStatics2}) {}
   // A pool raising its events on the caller's dispatcher queue: not imitated.
   HRESULT STDMETHODCALLTYPE Create(IDirect3DDevice*, INT32, INT32, SizeInt32, IDirect3D11CaptureFramePool** result) override {
     if (result != nullptr) *result = nullptr;
@@ -828,21 +799,14 @@ class PoolFactory final : public Factory<IDirect3D11CaptureFramePoolStatics, IDi
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidActivationFactory) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IActivationFactory*>(this);
-    }
-    if (IsEqualGUID(iid, kIidFramePoolStatics)) return static_cast<IDirect3D11CaptureFramePoolStatics*>(this);
-    if (IsEqualGUID(iid, kIidFramePoolStatics2)) return static_cast<IDirect3D11CaptureFramePoolStatics2*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kPoolClass; }
 };
 
 // The answer to a consent request, given later from another thread.
 class AccessOperation final : public Object<IAccessOperation, IAsyncInfo> {
  public:
+  AccessOperation() : Object({kIidAccessOperation, kIidAsyncInfo}) {}
+
   HRESULT STDMETHODCALLTYPE put_Completed(IAccessCompletedHandler* handler) override {
     if (handler == nullptr) return E_POINTER;
     bool now = false;
@@ -898,16 +862,6 @@ class AccessOperation final : public Object<IAccessOperation, IAsyncInfo> {
     if (handler) handler->Invoke(this, kCompleted);
   }
 
- protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidAccessOperation) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IAccessOperation*>(this);
-    }
-    if (IsEqualGUID(iid, kIidAsyncInfo)) return static_cast<IAsyncInfo*>(this);
-    return nullptr;
-  }
-
  private:
   std::mutex mutex_;
   bool done_ = false;
@@ -917,6 +871,7 @@ class AccessOperation final : public Object<IAccessOperation, IAsyncInfo> {
 
 class AccessFactory final : public Factory<IGraphicsCaptureAccessStatics> {
  public:
+  AccessFactory() : Factory({kIidActivationFactory, kIidCaptureAccessStatics}) {}
   HRESULT STDMETHODCALLTYPE RequestAccessAsync(INT32 kind, IAccessOperation** result) override {
     if (result == nullptr) return E_POINTER;
     *result = nullptr;
@@ -937,20 +892,13 @@ class AccessFactory final : public Factory<IGraphicsCaptureAccessStatics> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidActivationFactory) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IActivationFactory*>(this);
-    }
-    if (IsEqualGUID(iid, kIidCaptureAccessStatics)) return static_cast<IGraphicsCaptureAccessStatics*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kAccessClass; }
 };
 
 // What this stand-in system's metadata holds.
 class ApiInformation final : public Factory<IApiInformationStatics> {
  public:
+  ApiInformation() : Factory({kIidActivationFactory, kIidApiInformationStatics}) {}
   HRESULT STDMETHODCALLTYPE IsTypePresent(HSTRING type, boolean* result) override {
     if (result == nullptr) return E_POINTER;
     const std::wstring_view name = text_of(type);
@@ -992,14 +940,6 @@ class ApiInformation final : public Factory<IApiInformationStatics> {
   }
 
  protected:
-  void* find(REFIID iid) override {
-    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidActivationFactory) ||
-        IsEqualGUID(iid, kIidAgile)) {
-      return static_cast<IActivationFactory*>(this);
-    }
-    if (IsEqualGUID(iid, kIidApiInformationStatics)) return static_cast<IApiInformationStatics*>(this);
-    return nullptr;
-  }
   const wchar_t* class_name() const override { return kApiInformationClass; }
 
  private:

@@ -5,9 +5,11 @@
 #include <inspectable.h>
 #include <winstring.h>
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace standin {
@@ -84,13 +86,14 @@ class Ref {
   T* p_ = nullptr;
 };
 
-// The IUnknown and IInspectable of an object implementing the interfaces `I...`. The derived
-// class answers QueryInterface through `find`, returning the interface pointer for an id or
-// null. A single overrider serves every base's slot of the same name.
+// The IUnknown and IInspectable of an object implementing the interfaces `I...`, given their
+// ids in the same order. IUnknown, IInspectable and IAgileObject (every object here may be
+// called from any thread) give the first interface. A single overrider serves every base's
+// slot of the same name.
 template <class... I>
 class Object : public I... {
  public:
-  Object() = default;
+  explicit Object(const std::array<GUID, sizeof...(I)>& iids) : iids_(iids) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
@@ -128,10 +131,25 @@ class Object : public I... {
   }
 
  protected:
-  virtual void* find(REFIID iid) = 0;
+  // The interface pointer for an id, or null; a class whose interfaces depend on the system
+  // narrows this.
+  virtual void* find(REFIID iid) {
+    if (IsEqualGUID(iid, kIidUnknown) || IsEqualGUID(iid, kIidInspectable) || IsEqualGUID(iid, kIidAgile)) {
+      return static_cast<std::tuple_element_t<0, std::tuple<I...>>*>(this);
+    }
+    return find_listed(iid, std::index_sequence_for<I...>{});
+  }
   virtual const wchar_t* class_name() const { return L""; }
 
  private:
+  template <std::size_t... k>
+  void* find_listed(REFIID iid, std::index_sequence<k...>) {
+    void* found = nullptr;
+    ((found = found != nullptr ? found : IsEqualGUID(iid, iids_[k]) ? static_cast<I*>(this) : nullptr), ...);
+    return found;
+  }
+
+  const std::array<GUID, sizeof...(I)> iids_;
   std::atomic<ULONG> refs_{1};
 };
 
