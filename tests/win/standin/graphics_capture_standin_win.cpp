@@ -392,7 +392,10 @@ class Pool final : public Object<IDirect3D11CaptureFramePool, IClosable> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE add_FrameArrived(IFrameArrivedHandler* handler, EventRegistrationToken* token) override {
-    if (closed_) return kClosed;
+    {
+      std::lock_guard lock(mutex_);
+      if (closed_) return kClosed;
+    }
     return arrived_.add(handler, token);
   }
   HRESULT STDMETHODCALLTYPE remove_FrameArrived(EventRegistrationToken token) override {
