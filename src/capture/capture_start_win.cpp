@@ -8,6 +8,7 @@
 #include "capture/capture_session.h"
 #include "capture/capture_wgc_win.h"
 #include "capture/replay_session.h"
+#include "capture/winrt_support_win.h"
 
 namespace pickwise {
 namespace {
@@ -30,10 +31,16 @@ std::optional<std::wstring> environment_value(const wchar_t* name) {
 }  // namespace
 
 Result<std::unique_ptr<CaptureSession>> start_capture(CaptureRequest request) {
+  // One line naming the frame source, so that a run's output tells which one fed it.
+  auto source_line = [&request](const std::string& line) {
+    if (request.debug_line) request.debug_line(line);
+  };
   if (std::optional<std::wstring> replay = environment_value(L"OVERLAY_REPLAY")) {
     if (replay->empty()) return Failure{"Cannot read replay picture: OVERLAY_REPLAY is empty"};
+    source_line("capture source: replay " + wgc::to_utf8(*replay));
     return start_replay_capture(std::filesystem::path(*replay), std::move(request));
   }
+  source_line("capture source: graphics capture");
   return start_wgc_capture(std::move(request));
 }
 

@@ -43,6 +43,7 @@ constexpr wchar_t kItemClass[] = L"Windows.Graphics.Capture.GraphicsCaptureItem"
 constexpr wchar_t kFramePoolClass[] = L"Windows.Graphics.Capture.Direct3D11CaptureFramePool";
 constexpr wchar_t kSessionClass[] = L"Windows.Graphics.Capture.GraphicsCaptureSession";
 constexpr wchar_t kApiInformationClass[] = L"Windows.Foundation.Metadata.ApiInformation";
+constexpr wchar_t kCaptureAccessClass[] = L"Windows.Graphics.Capture.GraphicsCaptureAccess";
 
 constexpr INT32 kPoolBuffers = 1;
 constexpr INT64 kMinUpdateInterval = 2'500'000;  // 250 ms in 100 ns units
@@ -50,6 +51,12 @@ constexpr INT64 kMinUpdateInterval = 2'500'000;  // 250 ms in 100 ns units
 constexpr UINT kQueueShutDownMessage = WM_APP + 1;
 // Posted to the capture thread when its session ended by itself; wParam is the session's number.
 constexpr UINT kSessionEndedMessage = WM_APP + 2;
+// Posted to the capture thread with the answer to the border consent request: wParam is the
+// access status, or -1 when the request failed.
+constexpr UINT kBorderAnswerMessage = WM_APP + 3;
+// How long the first start waits for that answer (a prompt may be up) before it goes on with
+// the border.
+constexpr ULONGLONG kBorderAnswerWaitMs = 10000;
 // How often a running session looks whether its Direct3D device was lost: frames then simply
 // stop coming, nothing else tells.
 constexpr ULONGLONG kDeviceCheckMs = 2000;
@@ -231,6 +238,36 @@ class QueueShutDownHandler final : public Delegate<QueueShutDownHandler, IAsyncA
  private:
   DWORD thread_id_;
 };
+
+// Tells the capture thread the answer to the border consent request.
+class BorderAnswerHandler final : public Delegate<BorderAnswerHandler, IAccessStatusCompletedHandler> {
+ public:
+  explicit BorderAnswerHandler(DWORD thread_id)
+      : Delegate(kIidAccessStatusCompletedHandler), thread_id_(thread_id) {}
+  HRESULT STDMETHODCALLTYPE Invoke(IAccessStatusOperation* operation, AsyncStatus status) override {
+    INT32 answer = -1;
+    AccessStatus result{};
+    if (status == AsyncStatus::completed && operation != nullptr && SUCCEEDED(operation->GetResults(&result))) {
+      answer = static_cast<INT32>(result);
+    }
+    PostThreadMessageW(thread_id_, kBorderAnswerMessage, static_cast<WPARAM>(answer), 0);
+    return S_OK;
+  }
+
+ private:
+  DWORD thread_id_;
+};
+
+std::string border_answer_text(INT32 answer) {
+  switch (answer) {
+    case static_cast<INT32>(AccessStatus::allowed): return "allowed";
+    case static_cast<INT32>(AccessStatus::denied_by_user): return "denied by the user";
+    case static_cast<INT32>(AccessStatus::denied_by_system): return "denied by the system";
+    case static_cast<INT32>(AccessStatus::not_declared_by_app): return "not declared by the program";
+    case static_cast<INT32>(AccessStatus::user_prompt_required): return "a prompt is required";
+    default: return "the request failed";
+  }
+}
 
 // Everything the capture thread creates: the Windows Runtime and the dispatcher queue for the
 // thread's life, the device, item, pool and session for each session.
@@ -446,6 +483,10 @@ class CaptureThread final : public CaptureLifecycle {
     }
     ComRef<IGraphicsCaptureSession3> border;
     if (FAILED(session_.query(kIidGraphicsCaptureSession3, border))) return Failure{kBorderUnsupported};
+    if (!border_consent_asked_) {
+      border_consent_asked_ = true;
+      ask_border_consent();
+    }
     // Its failure is not fatal: the setter is reported to fail at times while still taking effect.
     border->put_IsBorderRequired(0);
     ComRef<IGraphicsCaptureSession5> interval;
@@ -472,6 +513,52 @@ class CaptureThread final : public CaptureLifecycle {
     closed_subscribed_ = true;
     if (FAILED(session_->StartCapture())) return Failure{kThreadSetupFailed};
     return Ok{};
+  }
+
+  // Windows removes the capture border only with the player's consent, asked through
+  // GraphicsCaptureAccess (setting IsBorderRequired alone is then ignored); asked once per run,
+  // before the first session. Its answer is only reported: without consent the capture runs
+  // with the border.
+  void ask_border_consent() {
+    ComRef<IGraphicsCaptureAccessStatics> access;
+    ComRef<IAccessStatusOperation> operation;
+    if (FAILED(activation_factory(runtime_, kCaptureAccessClass, kIidGraphicsCaptureAccessStatics, access)) ||
+        FAILED(access->RequestAccessAsync(kCaptureAccessBorderless, operation.put())) || !operation) {
+      debug_line("capture border consent: cannot be asked on this system");
+      return;
+    }
+    auto answered = ComRef<IAccessStatusCompletedHandler>::adopt(new BorderAnswerHandler(GetCurrentThreadId()));
+    if (FAILED(operation->put_Completed(answered.get()))) {
+      debug_line("capture border consent: " + border_answer_text(-1));
+      return;
+    }
+    const ULONGLONG deadline = GetTickCount64() + kBorderAnswerWaitMs;
+    for (;;) {
+      const ULONGLONG now = GetTickCount64();
+      if (state_->stopping) return;
+      if (now >= deadline) {
+        debug_line("capture border consent: no answer within 10 s");
+        return;
+      }
+      if (MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+                                      MWMO_INPUTAVAILABLE) == WAIT_FAILED) {
+        return;
+      }
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+          // Left for the message loop that follows the start.
+          PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0);
+          return;
+        }
+        if (msg.hwnd == nullptr && msg.message == kBorderAnswerMessage) {
+          debug_line("capture border consent: " + border_answer_text(static_cast<INT32>(msg.wParam)));
+          return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+      }
+    }
   }
 
   // Stops and releases everything a session's start made, in reverse order.
@@ -532,6 +619,7 @@ class CaptureThread final : public CaptureLifecycle {
   std::shared_ptr<SessionState> state_;
   HMONITOR monitor_;
   bool started_once_ = false;
+  bool border_consent_asked_ = false;
   WinRtFunctions runtime_;
   void* mta_cookie_ = nullptr;
   bool mta_ = false;

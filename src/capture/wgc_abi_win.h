@@ -62,6 +62,13 @@ inline constexpr GUID kIidItemClosedHandler = {
     0xe9c610c0, 0xa68c, 0x5bd9, {0x80, 0x21, 0x85, 0x89, 0x34, 0x6e, 0xee, 0xe2}};
 inline constexpr GUID kIidAsyncActionCompletedHandler = {
     0xa4ed5c81, 0x76c9, 0x40bd, {0x8b, 0xe6, 0xb1, 0xd9, 0x0f, 0xb2, 0x0a, 0xe7}};
+inline constexpr GUID kIidGraphicsCaptureAccessStatics = {
+    0x743ed370, 0x06ec, 0x5040, {0xa5, 0x8a, 0x90, 0x1f, 0x0f, 0x75, 0x70, 0x95}};
+// IAsyncOperation<AppCapabilityAccessStatus> and its completed handler.
+inline constexpr GUID kIidAccessStatusOperation = {
+    0x827caf42, 0x5fe6, 0x5b5b, {0x84, 0xce, 0xc4, 0x48, 0x34, 0x13, 0x4d, 0x3d}};
+inline constexpr GUID kIidAccessStatusCompletedHandler = {
+    0x6ea0f2e9, 0xbc97, 0x58e8, {0xa3, 0xa6, 0xc8, 0x29, 0xb9, 0xe5, 0xf2, 0xaa}};
 inline constexpr GUID kIidAgileObject = {0x94ea2b94, 0xe9cc, 0x49e0, {0xc0, 0xff, 0xee, 0x64, 0xca, 0x8f, 0x5b, 0x90}};
 
 // --- Interfaces ------------------------------------------------------------------------------
@@ -158,6 +165,34 @@ struct IApiInformationStatics : IInspectable {
                                                              boolean* present) = 0;
   virtual HRESULT STDMETHODCALLTYPE IsEventPresent(HSTRING type, HSTRING event, boolean* present) = 0;
   virtual HRESULT STDMETHODCALLTYPE IsPropertyPresent(HSTRING type, HSTRING property, boolean* present) = 0;
+};
+
+// Windows.Security.Authorization.AppCapabilityAccess.AppCapabilityAccessStatus
+enum class AccessStatus : INT32 {
+  denied_by_system = 0,
+  not_declared_by_app = 1,
+  denied_by_user = 2,
+  user_prompt_required = 3,
+  allowed = 4
+};
+// Windows.Graphics.Capture.GraphicsCaptureAccessKind
+inline constexpr INT32 kCaptureAccessBorderless = 0;
+
+struct IAccessStatusOperation;
+
+struct IAccessStatusCompletedHandler : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE Invoke(IAccessStatusOperation* operation, AsyncStatus status) = 0;
+};
+
+struct IAccessStatusOperation : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE put_Completed(IAccessStatusCompletedHandler* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Completed(IAccessStatusCompletedHandler** handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetResults(AccessStatus* status) = 0;
+};
+
+// Windows.Graphics.Capture.GraphicsCaptureAccess's statics (Windows 11 and Server 2022 on).
+struct IGraphicsCaptureAccessStatics : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE RequestAccessAsync(INT32 kind, IAccessStatusOperation** operation) = 0;
 };
 
 struct IAsyncAction;

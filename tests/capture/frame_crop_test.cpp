@@ -43,6 +43,17 @@ TEST(PackRows, DropsThePaddingBetweenRows) {
   const std::vector<std::uint8_t> packed = {1, 2, 3, 4, 5, 6};
   EXPECT_EQ(pack_rows(packed.data(), 2, 2, 3), packed);
   EXPECT_TRUE(pack_rows(packed.data(), 2, 2, 0).empty());
+  // Two B, G, R, A pixels a row in a staging texture whose driver pads rows to 16 bytes (Wine
+  // never pads them: this branch of the texture read runs only here), into a buffer that held a
+  // larger crop before.
+  std::vector<std::uint8_t> padded(3 * 16, 0xEE);
+  for (std::uint8_t row = 0; row < 3; ++row) {
+    for (std::uint8_t i = 0; i < 8; ++i) padded[row * 16u + i] = static_cast<std::uint8_t>(row * 8 + i);
+  }
+  std::vector<std::uint8_t> kept(100, 0xAA);
+  pack_rows_into(padded.data(), 16, 8, 3, kept);
+  ASSERT_EQ(kept.size(), 24u);
+  for (std::uint8_t i = 0; i < 24; ++i) EXPECT_EQ(kept[i], i);
 }
 
 FrameImage numbered_frame(std::int64_t width, std::int64_t height) {

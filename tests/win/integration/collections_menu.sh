@@ -20,6 +20,8 @@ helper() { wine_run "$PICKWISE_HELPER" "$@" || fail "pickwise-wine-helper $*"; }
 OVERLAY_DEBUG='' OVERLAY_REPLAY=$(win_path "$work/screen.png") wine_run "$PICKWISE_EXE" >"$work/out" 2>"$work/err" &
 pickwise_pid=$!
 wait_for_line "$work/out" "^panels: container, bag, collection items: $followed " 90
+# The replay source names itself and its picture.
+expect_line "$work/out" "capture source: replay $(win_path "$work/screen.png")"
 
 # The pointer rests on the dimmed area, so no tile is hovered.
 helper cursor 4 1070

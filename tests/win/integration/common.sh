@@ -19,6 +19,9 @@ export KELDAR_HOME
 KELDAR_HOME=$(printf 'Z:%s' "${work//\//\\}\\home")
 mkdir -p "$work/home"
 unset KELDAR_NO_BOX PICKWISE_UPDATED OVERLAY_REPLAY OVERLAY_DEBUG OVERLAY_VISIBLE_IN_CAPTURE
+for name in $(compgen -v CAPTURE_STANDIN_); do unset "$name"; done
+# The prefix holds the stand-in for the Windows capture service (ctest installs it first):
+# without a replay picture, Pickwise.exe captures through it.
 
 # Shows PICTURE as the desktop of the virtual X screen, behind the overlay. On exit the
 # picture goes, and so does the program whose process id is left in pickwise_pid.
@@ -31,6 +34,19 @@ show_screen() {
 end_screen() {
   [[ -n "$pickwise_pid" ]] && kill "$pickwise_pid" 2>/dev/null || true
   kill "$display_pid" 2>/dev/null || true
+}
+
+# Draws the synthetic game screen (both panels open, seed 7) into $work/screen.png with its truth,
+# shows it as the desktop and sets `followed` to the number of followed items on it.
+followed=
+synthetic_screen() {
+  local data_args=()
+  [[ -n "${PICKWISE_PACK_SOURCE:-}" ]] && data_args=(--data "$PICKWISE_PACK_SOURCE")
+  "$PICKWISE_HOST_BIN_DIR/pickwise-synth" --out "$work/screen.png" --truth "$work/truth.json" --panels both --seed 7 \
+    "${data_args[@]}" >/dev/null
+  followed=$("$PICKWISE_HOST_BIN_DIR/pickwise-shotcheck" --followed "$work/truth.json")
+  ((followed > 0)) || fail "the synthetic screen shows no followed item"
+  show_screen "$work/screen.png"
 }
 
 fail() {

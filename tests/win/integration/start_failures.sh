@@ -37,11 +37,27 @@ cmp -s "$work/nobox.err" "$work/collections.err" || fail "KELDAR_NO_BOX: $(cat "
 echo "ok: KELDAR_NO_BOX keeps only the standard-error line"
 rm "$work/home/collections.json"
 
-# No capture under Wine without a replay picture: the capture start fails.
-OVERLAY_DEBUG='' run_with_box capture tray
-echo "ok: $(cat "$work/capture.err") shown in an error box"
-[[ "$(cat "$work/capture.tray" 2>/dev/null)" == "absent" ]] ||
-  fail "the tray icon is still there while the box is up: $(cat "$work/capture.tray" 2>/dev/null)"
-echo "ok: tray icon removed before the box"
-! grep -q '^input hooks installed' "$work/capture.out" || fail "input hooks installed before the capture started"
-echo "ok: no input hooks without a started capture"
+# Each start failure of the capture that the stand-in for the capture service can cause: the
+# capture layer's text on standard error and in the box, no tray icon left while the box is up,
+# no input hooks installed. Each row: the stand-in's setting, then the expected text.
+capture_failures=(
+  "CAPTURE_STANDIN_API=unsupported|The Graphics Capture API is not supported on this platform."
+  "CAPTURE_STANDIN_API=absent|The Graphics Capture API is not supported on this platform."
+  "CAPTURE_STANDIN_MISSING=IsCursorCaptureEnabled|Toggling cursor capture is not supported by the Graphics Capture API on this platform."
+  "CAPTURE_STANDIN_MISSING=IsBorderRequired|Toggling the capture border is not supported by the Graphics Capture API on this platform."
+  "CAPTURE_STANDIN_MISSING=MinUpdateInterval|Setting a minimum update interval is not supported by the Graphics Capture API on this platform."
+  "CAPTURE_STANDIN_NO_HARDWARE=1|Failed to create DirectX device with the recommended feature levels"
+  "CAPTURE_STANDIN_ITEM=fail|Failed to convert item to \`GraphicsCaptureItem\`"
+)
+n=0
+for row in "${capture_failures[@]}"; do
+  setting=${row%%|*}
+  text=${row#*|}
+  n=$((n + 1))
+  (export "$setting" OVERLAY_DEBUG='' && run_with_box "capture$n" tray) || exit 1
+  [[ "$(cat "$work/capture$n.err")" == "error: $text" ]] || fail "$setting: standard error \"$(cat "$work/capture$n.err")\""
+  [[ "$(cat "$work/capture$n.tray" 2>/dev/null)" == "absent" ]] ||
+    fail "$setting: the tray icon is still there while the box is up: $(cat "$work/capture$n.tray" 2>/dev/null)"
+  ! grep -q '^input hooks installed' "$work/capture$n.out" || fail "$setting: input hooks installed before the capture started"
+  echo "ok: $setting: \"$text\" in an error box, no tray icon, no input hooks"
+done
