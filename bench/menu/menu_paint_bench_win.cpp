@@ -122,12 +122,19 @@ int main() {
   const auto move_hover = [&](int i) { overlay.menu.hovered_row = i % 2 ? far_tile : 0; };
   const std::vector<double> hover_whole = paints_of(true, move_hover);
   const std::vector<double> hover_part = paints_of(false, move_hover);
+  // Presentation alone: what the window system costs for a part and for the whole.
+  const Rect badge_box_part{width - 600, 44, 562, 26};
+  const std::vector<double> present_part =
+      time_paints(paints, [&] { present_overlay(overlay.window, *overlay.bitmap, &badge_box_part); });
+  const std::vector<double> present_whole = time_paints(paints, [&] { present_overlay(overlay.window, *overlay.bitmap); });
   std::printf("screen %dx%d, %zu collections, %zu icons\n", width, height, overlay.collections.size(),
               overlay.menu_icons.size());
   std::printf("icon cache: first %.1f ms, warm median %.1f ms\n", cache_ms.front(),
               median(std::vector<double>(cache_ms.begin() + 1, cache_ms.end())));
   std::printf("status refresh, menu closed (badge line changed): whole paint median %.2f ms, changed parts %.2f ms\n",
               median(badge_whole), median(badge_part));
+  std::printf("UpdateLayeredWindowIndirect alone: whole image median %.2f ms, a badge-sized part %.2f ms\n",
+              median(present_whole), median(present_part));
   std::printf("menu open with its first paint: %.1f ms\n", first_ms);
   std::printf("hover moved to another tile: whole paint median %.2f ms (worst %.2f), changed parts %.2f ms (worst %.2f), over %d\n",
               median(hover_whole), *std::max_element(hover_whole.begin(), hover_whole.end()), median(hover_part),
