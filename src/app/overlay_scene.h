@@ -58,7 +58,8 @@ struct SceneAssets {
 // menu or the panel opened or closed; otherwise the glow areas of the frames that came or
 // went, the badge's old and new boxes when its line changed (the badge lies under the menu
 // and the panel, so it counts only while both are closed), the menu's changed tiles and
-// lines, and the panel when anything it shows changed. Nothing when the scenes look alike.
+// lines, and the whole screen when anything the panel shows changed. Nothing when the scenes
+// look alike.
 std::vector<Rect> scene_damage(const std::optional<OverlayScene>& shown, const OverlayScene& next,
                                const SceneAssets& assets);
 

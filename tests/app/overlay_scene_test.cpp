@@ -206,7 +206,7 @@ TEST(OverlayScene, PartRepaintsEqualWholeRepaints) {
       {"the panel's search and hint change",
        {info_scene("", "Échap ou Ctrl+Maj+I"), info_scene("f", "Échap ou Ctrl+Maj+I"),
         info_scene("fée", "Échap ou Ctrl+Maj+I"), info_scene("fée", "Mise à jour 1.2 prête")},
-       kScreen - 1},  // the panel, not the dimmed screen around it
+       kScreen},
       {"the menu and the panel open and close over frames",
        {closed_scene({kA, kUnderBadge}, idle), menu_scene(f, {}, std::nullopt), closed_scene({kA}, idle),
         info_scene("", "Échap"), closed_scene({kA, kC}, idle)},
@@ -271,7 +271,8 @@ TEST(OverlayScene, DamageNamesWhatChanged) {
        }(),
        {}},
       {"the menu opens", badge_a, menu_scene(f, {}, std::nullopt), {screen}},
-      {"the panel's query", info_scene("a", "h"), info_scene("ab", "h"), {info_scene("", "").info->state.panel}},
+      {"the panel's query", info_scene("a", "h"), info_scene("ab", "h"), {screen}},
+      {"the panel's hint stays", info_scene("a", "h"), info_scene("a", "h"), {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scene_damage(c.shown, c.next, f.assets()), c.damage) << c.what;
