@@ -115,24 +115,10 @@ OverlayScene closed_scene(std::int32_t width, std::int32_t height, std::string l
   return scene;
 }
 
-// Arguments: width, height, mode. The hover moves from the first tile to one in the second
-// row and back, one move an iteration.
-void BM_MenuHoverRepaint(benchmark::State& state) {
-  const Sample* s = sample();
-  if (!s || s->collections.empty()) return state.SkipWithError("no collection sets in " PICKWISE_SAMPLE_DIR);
-  const auto width = static_cast<std::int32_t>(state.range(0));
-  const auto height = static_cast<std::int32_t>(state.range(1));
+// The repaints back and forth between two scenes, one an iteration; range(2) is the mode.
+void time_repaints(benchmark::State& state, const OverlayScene (&scenes)[2], const SceneAssets& assets) {
   const bool parts = state.range(2) == 1;
-  std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const SceneAssets assets{s->collections, s->icons};
-  OverlayScene scenes[2];
-  for (std::size_t i = 0; i < 2; ++i) {
-    scenes[i] = closed_scene(width, height, "●  Overlay actif");
-    scenes[i].frames.clear();
-    scenes[i].menu = MenuScene{layout_collections_menu(s->collections, width, height),
-                               {s->collections.front().code}, i == 0 ? 0 : std::min<std::size_t>(8, s->collections.size() - 1),
-                               "Ctrl+Maj+C"};
-  }
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(scenes[0].width) * static_cast<std::size_t>(scenes[0].height));
   repaint(words, std::nullopt, scenes[0], assets, false);
   std::size_t i = 0;
   for (auto _ : state) {
@@ -141,13 +127,32 @@ void BM_MenuHoverRepaint(benchmark::State& state) {
     benchmark::DoNotOptimize(words.data());
   }
 }
-BENCHMARK(BM_MenuHoverRepaint)
-    ->ArgNames({"w", "h", "parts"})
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({3840, 2160, 0})
-    ->Args({3840, 2160, 1})
-    ->Unit(benchmark::kMillisecond);
+
+void screens_and_modes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "parts"})->Unit(benchmark::kMillisecond);
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    for (const int parts : {0, 1}) b->Args({w, h, parts});
+  }
+}
+
+// Arguments: width, height, mode. The hover moves from the first tile to one in the second
+// row and back.
+void BM_MenuHoverRepaint(benchmark::State& state) {
+  const Sample* s = sample();
+  if (!s || s->collections.empty()) return state.SkipWithError("no collection sets in " PICKWISE_SAMPLE_DIR);
+  const auto width = static_cast<std::int32_t>(state.range(0));
+  const auto height = static_cast<std::int32_t>(state.range(1));
+  OverlayScene scenes[2];
+  for (std::size_t i = 0; i < 2; ++i) {
+    scenes[i] = closed_scene(width, height, "●  Overlay actif");
+    scenes[i].frames.clear();
+    const std::size_t hovered = i == 0 ? 0 : std::min<std::size_t>(8, s->collections.size() - 1);
+    scenes[i].menu = MenuScene{layout_collections_menu(s->collections, width, height), {s->collections.front().code},
+                               hovered, "Ctrl+Maj+C"};
+  }
+  time_repaints(state, scenes, SceneAssets{s->collections, s->icons});
+}
+BENCHMARK(BM_MenuHoverRepaint)->Apply(screens_and_modes);
 
 // The resource monitor's refresh with the menu closed and 40 frames shown: only the badge's
 // line changes. Arguments: width, height, mode.
@@ -156,26 +161,11 @@ void BM_BadgeRefresh(benchmark::State& state) {
   if (!s) return state.SkipWithError("no sample in " PICKWISE_SAMPLE_DIR);
   const auto width = static_cast<std::int32_t>(state.range(0));
   const auto height = static_cast<std::int32_t>(state.range(1));
-  const bool parts = state.range(2) == 1;
-  std::vector<std::uint32_t> words(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const SceneAssets assets{s->collections, s->icons};
   const OverlayScene scenes[2] = {
       closed_scene(width, height, "●  Overlay actif · coffre + sac : 40 item(s) · CPU 0.4 % · RAM 96 Mo"),
       closed_scene(width, height, "●  Overlay actif · coffre + sac : 40 item(s) · CPU 12.5 % · RAM 97 Mo")};
-  repaint(words, std::nullopt, scenes[0], assets, false);
-  std::size_t i = 0;
-  for (auto _ : state) {
-    repaint(words, scenes[i % 2], scenes[(i + 1) % 2], assets, parts);
-    ++i;
-    benchmark::DoNotOptimize(words.data());
-  }
+  time_repaints(state, scenes, SceneAssets{s->collections, s->icons});
 }
-BENCHMARK(BM_BadgeRefresh)
-    ->ArgNames({"w", "h", "parts"})
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({3840, 2160, 0})
-    ->Args({3840, 2160, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BadgeRefresh)->Apply(screens_and_modes);
 
 }  // namespace
