@@ -106,7 +106,9 @@ OverlayScene compose_scene(OverlayState& overlay, const std::optional<std::strin
   scene.height = bitmap.height;
   scene.frames = std::move(composed.frames);
   scene.status_line = std::move(composed.status_line);
-  {
+  if (overlay.shown_scene && overlay.shown_scene->status_line == scene.status_line) {
+    scene.badge = overlay.shown_scene->badge;  // the same line measures the same
+  } else {
     const auto text = open_badge_text(bitmap.dc);
     scene.badge = badge_box(bitmap.width, text->measure_line(scene.status_line));
   }
