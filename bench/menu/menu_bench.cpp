@@ -118,7 +118,8 @@ OverlayScene closed_scene(std::int32_t width, std::int32_t height, std::string l
 // The repaints back and forth between two scenes, one an iteration; range(2) is the mode.
 void time_repaints(benchmark::State& state, const OverlayScene (&scenes)[2], const SceneAssets& assets) {
   const bool parts = state.range(2) == 1;
-  std::vector<std::uint32_t> words(static_cast<std::size_t>(scenes[0].width) * static_cast<std::size_t>(scenes[0].height));
+  std::vector<std::uint32_t> words(static_cast<std::size_t>(scenes[0].width) *
+                                   static_cast<std::size_t>(scenes[0].height));
   repaint(words, std::nullopt, scenes[0], assets, false);
   std::size_t i = 0;
   for (auto _ : state) {
@@ -147,8 +148,8 @@ void BM_MenuHoverRepaint(benchmark::State& state) {
     scenes[i] = closed_scene(width, height, "●  Overlay actif");
     scenes[i].frames.clear();
     const std::size_t hovered = i == 0 ? 0 : std::min<std::size_t>(8, s->collections.size() - 1);
-    scenes[i].menu = MenuScene{layout_collections_menu(s->collections, width, height), {s->collections.front().code},
-                               hovered, "Ctrl+Maj+C"};
+    scenes[i].menu = MenuScene{
+        layout_collections_menu(s->collections, width, height), {s->collections.front().code}, hovered, "Ctrl+Maj+C"};
   }
   time_repaints(state, scenes, SceneAssets{s->collections, s->icons});
 }

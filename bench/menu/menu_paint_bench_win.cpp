@@ -126,7 +126,8 @@ int main() {
   const Rect badge_box_part{width - 600, 44, 562, 26};
   const std::vector<double> present_part =
       time_paints(paints, [&] { present_overlay(overlay.window, *overlay.bitmap, &badge_box_part); });
-  const std::vector<double> present_whole = time_paints(paints, [&] { present_overlay(overlay.window, *overlay.bitmap); });
+  const std::vector<double> present_whole =
+      time_paints(paints, [&] { present_overlay(overlay.window, *overlay.bitmap); });
   std::printf("screen %dx%d, %zu collections, %zu icons\n", width, height, overlay.collections.size(),
               overlay.menu_icons.size());
   std::printf("icon cache: first %.1f ms, warm median %.1f ms\n", cache_ms.front(),
@@ -136,8 +137,9 @@ int main() {
   std::printf("UpdateLayeredWindowIndirect alone: whole image median %.2f ms, a badge-sized part %.2f ms\n",
               median(present_whole), median(present_part));
   std::printf("menu open with its first paint: %.1f ms\n", first_ms);
-  std::printf("hover moved to another tile: whole paint median %.2f ms (worst %.2f), changed parts %.2f ms (worst %.2f), over %d\n",
-              median(hover_whole), *std::max_element(hover_whole.begin(), hover_whole.end()), median(hover_part),
+  std::printf("hover moved to another tile: whole paint median %.2f ms (worst %.2f), ", median(hover_whole),
+              *std::max_element(hover_whole.begin(), hover_whole.end()));
+  std::printf("changed parts %.2f ms (worst %.2f), over %d\n", median(hover_part),
               *std::max_element(hover_part.begin(), hover_part.end()), paints);
   return 0;
 }

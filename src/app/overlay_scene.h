@@ -41,7 +41,7 @@ struct OverlayScene {
   std::int32_t height = 0;
   std::vector<ItemFrame> frames;  // the frames drawn (none under the menu or the panel)
   std::string status_line;
-  TextBox badge;                  // the badge's box for that line
+  TextBox badge;  // the badge's box for that line
   std::optional<MenuScene> menu;
   std::optional<InfoScene> info;  // never both open
   bool operator==(const OverlayScene&) const = default;

@@ -99,8 +99,8 @@ OverlayScene compose_scene(OverlayState& overlay, const std::optional<std::strin
                            const InfoHint& hint) {
   const OverlayBitmap& bitmap = *overlay.bitmap;
   const bool info_shown = overlay.info_panel.open && overlay.info;
-  FramesAndStatus composed =
-      compose_frames_and_status(*overlay.shared, PaintModes{overlay.menu_open(), overlay.info_panel.open}, update_status);
+  FramesAndStatus composed = compose_frames_and_status(
+      *overlay.shared, PaintModes{overlay.menu_open(), overlay.info_panel.open}, update_status);
   OverlayScene scene;
   scene.width = bitmap.width;
   scene.height = bitmap.height;

@@ -13,7 +13,9 @@ namespace {
 constexpr std::int32_t kW = 1500;
 constexpr std::int32_t kH = 860;
 
-std::uint32_t text_key(std::string_view text) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text)); }
+std::uint32_t text_key(std::string_view text) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+}
 
 // Text as GDI draws it for these checks: it keeps to the clip, reads the pixels under it
 // (as ClearType's blending does) and leaves alpha at zero, so a part repainted without
@@ -49,7 +51,9 @@ class FakeBadgeText final : public BadgeText {
 class FakeMenuText final : public MenuTextDrawer {
  public:
   explicit FakeMenuText(PixelBuffer& pixels) : pixels_(pixels) {}
-  void draw(const MenuText& t) override { fake_text(pixels_, t.text, t.rect, t.rgb + static_cast<std::uint32_t>(t.font)); }
+  void draw(const MenuText& t) override {
+    fake_text(pixels_, t.text, t.rect, t.rgb + static_cast<std::uint32_t>(t.font));
+  }
 
  private:
   PixelBuffer& pixels_;
@@ -86,8 +90,8 @@ struct Fixture {
   CollectionsMenuLayout layout;
 
   Fixture() {
-    const char* codes[] = {"ALune", "ASoleil", "BLame", "BArc", "BHache", "BDague", "BMasse", "BFleau", "SSabre",
-                           "SBrume", "UCouronne"};
+    const char* codes[] = {"ALune",  "ASoleil", "BLame",  "BArc",   "BHache",   "BDague",
+                           "BMasse", "BFleau",  "SSabre", "SBrume", "UCouronne"};
     int n = 0;
     for (const char* code : codes) {
       CollectionSet set{code, {}};
@@ -195,9 +199,8 @@ TEST(OverlayScene, PartRepaintsEqualWholeRepaints) {
        kScreen / 40},
       {"detections come, move, overlap, change colour, reach the edges and go",
        {closed_scene({}, idle), closed_scene({kA, kB}, idle), closed_scene({kA, kB, kC, kLeftEdge, kCorner}, idle),
-        closed_scene({kA, {kB.rect, 0xFFD500}, kC}, idle), closed_scene({kB, kA, kA}, idle),
-        closed_scene({kA}, idle), closed_scene({{{410, 300, 64, 64}, 0x67F835}, kUnderBadge}, idle),
-        closed_scene({}, idle)},
+        closed_scene({kA, {kB.rect, 0xFFD500}, kC}, idle), closed_scene({kB, kA, kA}, idle), closed_scene({kA}, idle),
+        closed_scene({{{410, 300, 64, 64}, 0x67F835}, kUnderBadge}, idle), closed_scene({}, idle)},
        kScreen / 10},
       {"frames hidden, then shown again, with the line",
        {closed_scene({kA, kB, kC}, idle), closed_scene({}, idle + " · cadres masqués"),
@@ -257,13 +260,20 @@ TEST(OverlayScene, DamageNamesWhatChanged) {
        closed_scene({}, "x"),
        {Rect{kCorner.rect.x - 11, kCorner.rect.y - 11, 41, 41}}},
       {"hover onto a tile", menu_scene(f, {}, std::nullopt), menu_scene(f, {}, 3), {f.layout.rows[3], hover_line}},
-      {"hover from tile to tile", menu_scene(f, {}, 3), menu_scene(f, {}, 5),
+      {"hover from tile to tile",
+       menu_scene(f, {}, 3),
+       menu_scene(f, {}, 5),
        {f.layout.rows[3], f.layout.rows[5], hover_line}},
-      {"hover onto a chosen tile: only its line", menu_scene(f, {"BLame"}, std::nullopt), menu_scene(f, {"BLame"}, 2),
+      {"hover onto a chosen tile: only its line",
+       menu_scene(f, {"BLame"}, std::nullopt),
+       menu_scene(f, {"BLame"}, 2),
        {hover_line}},
-      {"a click chooses the hovered tile", menu_scene(f, {}, 3), menu_scene(f, {"BArc"}, 3),
+      {"a click chooses the hovered tile",
+       menu_scene(f, {}, 3),
+       menu_scene(f, {"BArc"}, 3),
        {f.layout.rows[3], subtitle}},
-      {"the badge changes under the menu", menu_scene(f, {}, 3),
+      {"the badge changes under the menu",
+       menu_scene(f, {}, 3),
        [&] {
          OverlayScene s = menu_scene(f, {}, 3);
          s.status_line += " · CPU 3.0 %";
