@@ -25,7 +25,7 @@ using namespace pickwise;
 
 double paint_ms(const OverlayBitmap& bitmap, InfoPanelState& state, const InfoPaintInputs& inputs) {
   const auto start = std::chrono::steady_clock::now();
-  paint_info_panel(bitmap, state, inputs);
+  paint_info_panel(bitmap, Rect{0, 0, bitmap.width, bitmap.height}, state, inputs);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -1,6 +1,8 @@
 // menu_paint_bench: the collections menu as Windows (or Wine) paints it, on the primary
-// screen: the icon cache build, then full paints of the open menu (clearing, the badge, the
-// menu's pixel work, its GDI text and UpdateLayeredWindow), the first apart from the warm ones.
+// screen: the icon cache build, then the paints a player waits for, each whole (as after the
+// overlay forgot what it shows) and as the overlay does it, only the changed parts: a status
+// refresh with the menu closed (the badge's line changes), the menu opening, and the hover
+// moving between two tiles. A paint is the pixel work, the GDI text and UpdateLayeredWindowIndirect.
 //   menu_paint_bench DATA [PAINTS]      DATA: a game data folder (collection-sets.json, icons/) or pack
 #include <windows.h>
 #include <shellapi.h>
@@ -95,19 +97,49 @@ int main() {
     return 1;
   }
 
-  const std::vector<double> closed = time_paints(paints, [&] { paint_overlay(overlay); });
+  // Each paint changes what it shows; `whole` forgets what the window shows first.
+  const auto paints_of = [&](bool whole, auto change) {
+    int i = 0;
+    return time_paints(paints, [&] {
+      change(i++);
+      if (whole) overlay.shown_scene.reset();
+      paint_overlay(overlay);
+    });
+  };
+  overlay.shared->detections = {{{200, 300, 74, 74}, "BLame"}, {{width - 100, 30, 74, 74}, "SSabre"}};
+  paint_overlay(overlay);
+  const auto new_reading = [&](int i) {
+    std::lock_guard lock(overlay.shared->mutex);
+    overlay.shared->cpu_percent = 0.1 * (i % 50);
+  };
+  const std::vector<double> badge_whole = paints_of(true, new_reading);
+  const std::vector<double> badge_part = paints_of(false, new_reading);
   const auto open_start = Clock::now();
   toggle_collections_menu(overlay.menu, menu_host(overlay));  // opening paints once
   const double first_ms = ms_since(open_start);
-  overlay.menu.hovered_row = 0;
-  const std::vector<double> warm = time_paints(paints, [&] { paint_overlay(overlay); });
+  // The hover moves from the first tile to one in the second row and back.
+  const std::size_t far_tile = std::min<std::size_t>(8, overlay.collections.size() - 1);
+  const auto move_hover = [&](int i) { overlay.menu.hovered_row = i % 2 ? far_tile : 0; };
+  const std::vector<double> hover_whole = paints_of(true, move_hover);
+  const std::vector<double> hover_part = paints_of(false, move_hover);
+  // Presentation alone: what the window system costs for a part and for the whole.
+  const Rect badge_box_part{width - 600, 44, 562, 26};
+  const std::vector<double> present_part =
+      time_paints(paints, [&] { present_overlay(overlay.window, *overlay.bitmap, &badge_box_part); });
+  const std::vector<double> present_whole =
+      time_paints(paints, [&] { present_overlay(overlay.window, *overlay.bitmap); });
   std::printf("screen %dx%d, %zu collections, %zu icons\n", width, height, overlay.collections.size(),
               overlay.menu_icons.size());
   std::printf("icon cache: first %.1f ms, warm median %.1f ms\n", cache_ms.front(),
               median(std::vector<double>(cache_ms.begin() + 1, cache_ms.end())));
-  std::printf("paint with the menu closed (badge only): median %.1f ms\n", median(closed));
+  std::printf("status refresh, menu closed (badge line changed): whole paint median %.2f ms, changed parts %.2f ms\n",
+              median(badge_whole), median(badge_part));
+  std::printf("UpdateLayeredWindowIndirect alone: whole image median %.2f ms, a badge-sized part %.2f ms\n",
+              median(present_whole), median(present_part));
   std::printf("menu open with its first paint: %.1f ms\n", first_ms);
-  std::printf("full menu paint (pixels, GDI text, UpdateLayeredWindow): median %.1f ms, worst %.1f ms over %d\n",
-              median(warm), *std::max_element(warm.begin(), warm.end()), paints);
+  std::printf("hover moved to another tile: whole paint median %.2f ms (worst %.2f), ", median(hover_whole),
+              *std::max_element(hover_whole.begin(), hover_whole.end()));
+  std::printf("changed parts %.2f ms (worst %.2f), over %d\n", median(hover_part),
+              *std::max_element(hover_part.begin(), hover_part.end()), paints);
   return 0;
 }

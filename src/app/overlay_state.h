@@ -10,6 +10,7 @@
 
 #include "analysis/input_signals.h"
 #include "analysis/shared_overlay_state.h"
+#include "app/overlay_scene.h"
 #include "data/collections.h"
 #include "data/settings.h"
 #include "draw/overlay_bitmap.h"
@@ -41,6 +42,7 @@ struct OverlayState {
   InfoSearchIndex info_index;  // built with `info`
   InfoIconCache info_icons;
   std::optional<OverlayBitmap> bitmap;
+  std::optional<OverlayScene> shown_scene;  // what the window shows; nothing before the first paint
   HWND__* window = nullptr;
   TrayEntry tray;
   std::optional<std::string> update_status_written;  // the updater's status text last written with OVERLAY_DEBUG
@@ -57,11 +59,13 @@ struct OverlayState {
   bool menu_open() const { return menu.open(); }
 };
 
-// Redraws the whole overlay image and presents it with UpdateLayeredWindow.
+// Brings the overlay image up to date: draws again only the parts whose content changed since
+// the last paint (all of it the first time) and presents those to the layered window.
 void paint_overlay(OverlayState& overlay);
 
-// Presents the bitmap on the layered window; false when UpdateLayeredWindow fails.
-bool present_overlay(HWND__* window, const OverlayBitmap& bitmap);
+// Presents the bitmap on the layered window, only the part `dirty` when given; false when
+// UpdateLayeredWindowIndirect fails.
+bool present_overlay(HWND__* window, const OverlayBitmap& bitmap, const Rect* dirty = nullptr);
 
 // Creates the screen-sized bitmap; nothing (with the OS error set) when the DIB fails.
 std::optional<OverlayBitmap> create_overlay_bitmap(std::int32_t width, std::int32_t height);

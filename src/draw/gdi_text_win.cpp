@@ -1,9 +1,14 @@
 #include <windows.h>
 
 #include "draw/gdi_text.h"
+#include "draw/text_flags.h"
 #include "text/wide_text.h"
 
 namespace pickwise {
+
+static_assert(kTextCenter == DT_CENTER && kTextRight == DT_RIGHT && kTextVCenter == DT_VCENTER);
+static_assert(kTextWordBreak == DT_WORDBREAK && kTextSingleLine == DT_SINGLELINE && kTextCalcRect == DT_CALCRECT);
+static_assert(kTextNoPrefix == DT_NOPREFIX && kTextEndEllipsis == DT_END_ELLIPSIS);
 
 namespace {
 

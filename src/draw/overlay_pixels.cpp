@@ -14,8 +14,12 @@ struct Span {
 };
 
 Span clip(const PixelBuffer& buffer, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
-  return Span{std::max<std::int64_t>(0, x), std::max<std::int64_t>(0, y), std::min<std::int64_t>(buffer.width, x + w),
-              std::min<std::int64_t>(buffer.height, y + h)};
+  const Rect& c = buffer.clip;
+  const std::int64_t x0 = std::max<std::int64_t>({0, x, c.x});
+  const std::int64_t y0 = std::max<std::int64_t>({0, y, c.y});
+  const std::int64_t x1 = std::min<std::int64_t>({buffer.width, x + w, std::int64_t{c.x} + c.w});
+  const std::int64_t y1 = std::min<std::int64_t>({buffer.height, y + h, std::int64_t{c.y} + c.h});
+  return Span{x0, y0, x1, y1};
 }
 
 void fill_span(PixelBuffer& buffer, const Span& span, std::uint32_t word) {
@@ -80,6 +84,33 @@ void draw_glow(PixelBuffer& buffer, const ItemFrame& frame, const GlowTable& tab
 
 }  // namespace
 
+Rect intersection(const Rect& a, const Rect& b) {
+  const std::int64_t x0 = std::max(a.x, b.x);
+  const std::int64_t y0 = std::max(a.y, b.y);
+  const std::int64_t x1 = std::min(std::int64_t{a.x} + a.w, std::int64_t{b.x} + b.w);
+  const std::int64_t y1 = std::min(std::int64_t{a.y} + a.h, std::int64_t{b.y} + b.h);
+  if (x1 <= x0 || y1 <= y0) return Rect{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), 0, 0};
+  return Rect{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0), static_cast<std::int32_t>(x1 - x0),
+              static_cast<std::int32_t>(y1 - y0)};
+}
+
+bool intersects(const Rect& a, const Rect& b) {
+  const Rect both = intersection(a, b);
+  return both.w > 0 && both.h > 0;
+}
+
+Rect glow_area(const Rect& frame) {
+  const auto grown = [](std::int64_t v) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  return Rect{grown(std::int64_t{frame.x} - kWorkMargin), grown(std::int64_t{frame.y} - kWorkMargin),
+              grown(std::int64_t{frame.w} + 2 * kWorkMargin), grown(std::int64_t{frame.h} + 2 * kWorkMargin)};
+}
+
+Rect drawable_area(const PixelBuffer& buffer) {
+  return intersection(Rect{0, 0, std::max(0, buffer.width), std::max(0, buffer.height)}, buffer.clip);
+}
+
 std::uint32_t premultiplied_word(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha) {
   // x * a * 32897 >> 23 is x * a / 255 for every byte pair.
   const auto scaled = [alpha](std::uint8_t c) {
@@ -101,10 +132,11 @@ PremultipliedImage premultiplied_image(const std::uint8_t* rgba, std::uint32_t w
 void blend_over(PixelBuffer& buffer, const std::uint32_t* source, std::uint32_t width, std::uint32_t height,
                 std::int64_t x, std::int64_t y, std::int64_t clip_top, std::int64_t clip_bottom) {
   if (buffer.pixels == nullptr || source == nullptr) return;
-  const std::int64_t y0 = std::max<std::int64_t>({y, clip_top, 0});
-  const std::int64_t y1 = std::min<std::int64_t>({y + height, clip_bottom, buffer.height});
-  const std::int64_t x0 = std::max<std::int64_t>(x, 0);
-  const std::int64_t x1 = std::min<std::int64_t>(x + width, buffer.width);
+  const Span area = clip(buffer, x, y, width, height);
+  const std::int64_t y0 = std::max<std::int64_t>(area.y0, clip_top);
+  const std::int64_t y1 = std::min<std::int64_t>(area.y1, clip_bottom);
+  const std::int64_t x0 = area.x0;
+  const std::int64_t x1 = area.x1;
   for (std::int64_t row = y0; row < y1; ++row) {
     const std::uint32_t* src = source + (row - y) * width;
     std::uint32_t* dst = buffer.pixels + row * buffer.width;
@@ -162,7 +194,7 @@ std::uint8_t glow_alpha(double distance) {
 
 void draw_frame_glows(PixelBuffer& buffer, const std::vector<ItemFrame>& frames) {
   if (buffer.pixels == nullptr || buffer.width <= 0 || buffer.height <= 0 || frames.empty()) return;
-  const GlowTable table;
+  static const GlowTable table;  // the same for every frame of every paint
   for (const ItemFrame& frame : frames) draw_glow(buffer, frame, table);
 }
 

@@ -3,6 +3,7 @@
 // premultiplied 32-bit words 0xAARRGGBB (memory order blue, green, red, alpha), rows top
 // to bottom; colours are 0xRRGGBB.
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -10,12 +11,22 @@
 
 namespace pickwise {
 
-// A screen-sized pixel buffer owned elsewhere (the overlay bitmap).
+// A screen-sized pixel buffer owned elsewhere (the overlay bitmap). Drawing changes only the
+// pixels inside `clip` too: a repaint of part of the image runs the whole drawing with the
+// part as its clip, and every pixel inside comes out as a repaint of everything would leave it.
 struct PixelBuffer {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::uint32_t* pixels = nullptr;  // width * height words, no row padding
+  Rect clip{0, 0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()};
 };
+
+// The buffer's clip on the buffer: the pixels a drawing into it may change.
+Rect drawable_area(const PixelBuffer& buffer);
+
+// The part of `rect` both hold (w or h 0 when they do not meet), and whether they meet.
+Rect intersection(const Rect& a, const Rect& b);
+bool intersects(const Rect& a, const Rect& b);
 
 inline constexpr std::uint32_t kUniqueColour = 0xFFD500;
 inline constexpr std::uint32_t kSpecialColour = 0xE375FF;
@@ -59,7 +70,11 @@ std::uint32_t frame_colour(std::string_view codes);
 struct ItemFrame {
   Rect rect;
   std::uint32_t colour = 0;
+  bool operator==(const ItemFrame&) const = default;
 };
+
+// The pixels a frame's glow may reach: its rectangle grown by 11 pixels on every side.
+Rect glow_area(const Rect& frame);
 
 // Draws each frame's glow in order: a crisp line on the rectangle's edge fading out over
 // 9 pixels on both sides; a pixel keeps the strongest glow drawn on it.

@@ -14,6 +14,7 @@
 #include "info/info_panel.h"
 #include "draw/overlay_pixels.h"
 #include "draw/status_badge.h"
+#include "draw/text_flags.h"
 
 namespace pickwise {
 
@@ -27,18 +28,6 @@ enum InfoFont : std::uint8_t {
   kInfoFontSmall = 3,   // 12 px
 };
 inline constexpr int kInfoFontCount = 4;
-
-// DrawTextW format flags (the values of the Windows DT_ constants).
-enum InfoTextFlag : std::uint32_t {
-  kTextCenter = 0x1,
-  kTextRight = 0x2,
-  kTextVCenter = 0x4,
-  kTextWordBreak = 0x10,
-  kTextSingleLine = 0x20,
-  kTextCalcRect = 0x400,
-  kTextNoPrefix = 0x800,
-  kTextEndEllipsis = 0x8000,
-};
 
 // One piece of text to draw once the pixel work is done.
 struct TextLabel {
@@ -65,6 +54,7 @@ class InfoTextMeasurer {
 struct InfoHint {
   std::string text;
   std::uint32_t rgb = 0;
+  bool operator==(const InfoHint&) const = default;
 };
 InfoHint info_hint(const std::optional<std::string>& update_status, std::string_view guide_hotkey_label);
 

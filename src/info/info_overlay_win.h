@@ -39,8 +39,10 @@ void close_info_panel(InfoPanelState& state, const InfoPanelHost& host);
 bool handle_info_panel_message(InfoPanelState& state, const InfoPanelHost& host, std::uint32_t message,
                                std::uintptr_t wparam, std::intptr_t lparam);
 
-// Draws the open panel into the overlay bitmap: pixel work, then its text with GDI, then
-// the panel made opaque.
-void paint_info_panel(const OverlayBitmap& bitmap, InfoPanelState& state, const InfoPaintInputs& inputs);
+// Draws the open panel into the overlay bitmap, changing only pixels inside `clip`: pixel
+// work, then its text with GDI, then the panel made opaque. The DC's own clipping must keep
+// the text inside `clip` too.
+void paint_info_panel(const OverlayBitmap& bitmap, const Rect& clip, InfoPanelState& state,
+                      const InfoPaintInputs& inputs);
 
 }  // namespace pickwise

@@ -28,6 +28,7 @@ struct InfoPanelState {
   std::int32_t content_wheel_rest = 0;
   // Screen rectangles, computed on each opening.
   Rect panel, sections_col, pages_col, content_col, close_button;
+  bool operator==(const InfoPanelState&) const = default;
 };
 
 // Virtual-key codes the panel answers (the values of the Windows VK_ constants).

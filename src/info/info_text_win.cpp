@@ -11,9 +11,6 @@
 namespace pickwise {
 namespace {
 
-static_assert(kTextCenter == DT_CENTER && kTextRight == DT_RIGHT && kTextVCenter == DT_VCENTER);
-static_assert(kTextWordBreak == DT_WORDBREAK && kTextSingleLine == DT_SINGLELINE && kTextCalcRect == DT_CALCRECT);
-static_assert(kTextNoPrefix == DT_NOPREFIX && kTextEndEllipsis == DT_END_ELLIPSIS);
 
 struct FontSpec {
   int height;
@@ -77,8 +74,9 @@ class GdiInfoText final : public InfoTextMeasurer {
 
 }  // namespace
 
-void paint_info_panel(const OverlayBitmap& bitmap, InfoPanelState& state, const InfoPaintInputs& inputs) {
-  PixelBuffer pixels{bitmap.width, bitmap.height, bitmap.pixels};
+void paint_info_panel(const OverlayBitmap& bitmap, const Rect& clip, InfoPanelState& state,
+                      const InfoPaintInputs& inputs) {
+  PixelBuffer pixels{bitmap.width, bitmap.height, bitmap.pixels, clip};
   {
     GdiInfoText text(bitmap.dc);
     text.draw(paint_info_panel_pixels(pixels, state, inputs, text));

@@ -1,6 +1,6 @@
 #pragma once
-// The collections menu on the overlay window (Windows only): opening and closing it,
-// the mouse while it is open, and its drawing as the last step of a paint.
+// The collections menu on the overlay window (Windows only): opening and closing it and
+// the mouse while it is open. The overlay's paint draws it (menu_drawing.h).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -51,9 +51,5 @@ void close_collections_menu(CollectionsMenuState& menu, const MenuHost& host);
 // Mouse move and left button down while the menu is open; lparam holds the point.
 void collections_menu_mouse_move(CollectionsMenuState& menu, const MenuHost& host, std::int64_t lparam);
 void collections_menu_left_button_down(CollectionsMenuState& menu, const MenuHost& host, std::int64_t lparam);
-
-// Draws the open menu over everything already in the bitmap, text included, and makes
-// its panel opaque. Does nothing while the menu is closed.
-void draw_collections_menu(const CollectionsMenuState& menu, const MenuHost& host, OverlayBitmap& bitmap);
 
 }  // namespace pickwise

@@ -2,11 +2,8 @@
 
 #include <mutex>
 
-#include "data/hotkey_label.h"
 #include "menu/collections_menu.h"
-#include "menu/menu_drawing.h"
 #include "menu/menu_input.h"
-#include "menu/menu_text_win.h"
 
 namespace pickwise {
 
@@ -61,24 +58,6 @@ void collections_menu_left_button_down(CollectionsMenuState& menu, const MenuHos
     case MenuClickOutcome::close: close_collections_menu(menu, host); break;
     case MenuClickOutcome::nothing: break;
   }
-}
-
-void draw_collections_menu(const CollectionsMenuState& menu, const MenuHost& host, OverlayBitmap& bitmap) {
-  if (!menu.layout) return;
-  std::vector<std::string> filter;
-  {
-    std::lock_guard lock(host.shared.mutex);
-    filter = host.shared.filter;
-  }
-  const MenuView view{*menu.layout, host.collections, filter, menu.hovered_row, host.icons,
-                      hotkey_label(host.pick.mods, host.pick.vk)};
-  PixelBuffer pixels{bitmap.width, bitmap.height, bitmap.pixels};
-  draw_menu_pixels(pixels, view);
-  {
-    const auto text = open_menu_text(bitmap.dc);
-    for (const MenuText& t : menu_texts(view)) text->draw(t);
-  }
-  make_opaque(pixels, menu.layout->panel);
 }
 
 }  // namespace pickwise

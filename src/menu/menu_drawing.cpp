@@ -77,6 +77,19 @@ void draw_menu_pixels(PixelBuffer& pixels, const MenuView& view) {
   fill_rect(pixels, view.layout.back, kMenuBackWord);
 }
 
+Rect menu_subtitle_rect(const CollectionsMenuLayout& layout) {
+  return {layout.panel.x + 284, layout.panel.y + 20, kMenuPanelWidth - 308, 20};
+}
+
+Rect menu_hover_line_rect(const CollectionsMenuLayout& layout) {
+  const Rect& all = layout.show_all;
+  return {all.x + 210 + 16, all.y + 8, layout.back.x - all.x - 210 - 32, 20};
+}
+
+bool menu_tile_chosen(const MenuView& view, std::size_t i) {
+  return i < view.collections.size() && in_filter(view.filter, view.collections[i].code);
+}
+
 std::string menu_items_line(const CollectionSet& collection) {
   std::string line;
   for (const CollectionItem& item : collection.items) {
@@ -98,7 +111,7 @@ std::vector<MenuText> menu_texts(const MenuView& view) {
   const std::string subtitle =
       view.filter.empty() ? "Toutes affichées · clique pour n'en garder que certaines · " + way_back
                           : "Affichées : " + join(view.filter, ", ") + " · " + way_back;
-  texts.push_back({MenuFont::small, subtitle, {panel.x + 284, panel.y + 20, kMenuPanelWidth - 308, 20}, 0xA0A0A8,
+  texts.push_back({MenuFont::small, subtitle, menu_subtitle_rect(layout), 0xA0A0A8,
                    kTextSingleLine | kTextRight | kTextEndEllipsis});
 
   for (const MenuGroupHeader& header : layout.headers) {
@@ -129,10 +142,8 @@ std::vector<MenuText> menu_texts(const MenuView& view) {
 
   if (view.hovered && *view.hovered < tiles) {
     const CollectionSet& collection = view.collections[*view.hovered];
-    const Rect& all = layout.show_all;
     texts.push_back({MenuFont::small, collection.code + " : " + menu_items_line(collection),
-                     {all.x + 210 + 16, all.y + 8, layout.back.x - all.x - 210 - 32, 20}, 0xE0E0E6,
-                     kTextSingleLine | kTextEndEllipsis});
+                     menu_hover_line_rect(layout), 0xE0E0E6, kTextSingleLine | kTextEndEllipsis});
   }
 
   texts.push_back({MenuFont::section, "Toutes les collections", layout.show_all, 0xFFFFFF,

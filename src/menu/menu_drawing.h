@@ -46,6 +46,13 @@ void blend_menu_icon(PixelBuffer& pixels, const MenuIcon& icon, std::int32_t x, 
 // mark, items line and counts, the hovered tile's line, the button labels.
 std::vector<MenuText> menu_texts(const MenuView& view);
 
+// Where the subtitle (what is shown, how to go back) and the hovered tile's line are written.
+Rect menu_subtitle_rect(const CollectionsMenuLayout& layout);
+Rect menu_hover_line_rect(const CollectionsMenuLayout& layout);
+
+// Whether the tile of collection i is drawn as chosen (its code in the filter).
+bool menu_tile_chosen(const MenuView& view, std::size_t i);
+
 // An item list as a tile shows it: names joined by ", ", "{name} ×{count}" above one.
 std::string menu_items_line(const CollectionSet& collection);
 

@@ -33,6 +33,7 @@ struct CollectionsMenuLayout {
   Rect panel;
   Rect show_all;  // "Toutes les collections"
   Rect back;      // "Revenir au jeu"
+  bool operator==(const CollectionsMenuLayout&) const = default;
 };
 
 inline constexpr std::int32_t kMenuPanelWidth = 1284;

@@ -5,17 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "draw/text_flags.h"
 #include "img/frame_image.h"
 
 namespace pickwise {
-
-// DrawTextW format flags, with their Windows values.
-inline constexpr std::uint32_t kTextCenter = 0x0001;       // DT_CENTER
-inline constexpr std::uint32_t kTextRight = 0x0002;        // DT_RIGHT
-inline constexpr std::uint32_t kTextVCenter = 0x0004;      // DT_VCENTER
-inline constexpr std::uint32_t kTextSingleLine = 0x0020;   // DT_SINGLELINE
-inline constexpr std::uint32_t kTextNoPrefix = 0x0800;     // DT_NOPREFIX
-inline constexpr std::uint32_t kTextEndEllipsis = 0x8000;  // DT_END_ELLIPSIS
 
 // Segoe UI in three sizes: title (-22, bold), section (-14, bold), small (-12, regular).
 enum class MenuFont { title, section, small };

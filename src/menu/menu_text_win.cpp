@@ -5,9 +5,6 @@
 
 namespace pickwise {
 
-static_assert(kTextCenter == DT_CENTER && kTextRight == DT_RIGHT && kTextVCenter == DT_VCENTER &&
-              kTextSingleLine == DT_SINGLELINE && kTextNoPrefix == DT_NOPREFIX && kTextEndEllipsis == DT_END_ELLIPSIS);
-
 namespace {
 
 HFONT segoe_ui(int height, int weight) {

@@ -1,7 +1,6 @@
 #include "overlay/overlay_picture.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "overlay/status_line.h"
 
@@ -40,15 +39,11 @@ std::vector<ItemFrame> build_item_frames(const std::vector<Detection>& detection
   return frames;
 }
 
-std::string paint_frames_and_status(PixelBuffer& pixels, SharedOverlayState& shared, const PaintModes& modes,
-                                    const std::optional<std::string>& update_status) {
-  if (pixels.pixels && pixels.width > 0 && pixels.height > 0) {
-    std::memset(pixels.pixels, 0,
-                static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * sizeof(std::uint32_t));
-  }
+FramesAndStatus compose_frames_and_status(SharedOverlayState& shared, const PaintModes& modes,
+                                          const std::optional<std::string>& update_status) {
+  FramesAndStatus out;
   std::lock_guard lock(shared.mutex);
-  const std::vector<ItemFrame> frames = build_item_frames(shared.detections, shared.filter);
-  if (!modes.menu_open && !modes.info_panel_open && !shared.frames_hidden) draw_frame_glows(pixels, frames);
+  std::vector<ItemFrame> frames = build_item_frames(shared.detections, shared.filter);
   StatusLineInputs in;
   in.panel_kinds = shared.panel_kinds;
   in.frame_count = frames.size();
@@ -57,7 +52,22 @@ std::string paint_frames_and_status(PixelBuffer& pixels, SharedOverlayState& sha
   in.cpu_percent = shared.cpu_percent;
   in.ram_mib = shared.ram_mib;
   in.update_status = update_status;
-  return compose_status_line(in);
+  out.status_line = compose_status_line(in);
+  if (!modes.menu_open && !modes.info_panel_open && !shared.frames_hidden) out.frames = std::move(frames);
+  out.filter = shared.filter;
+  return out;
+}
+
+void draw_frames(PixelBuffer& pixels, const std::vector<ItemFrame>& frames) {
+  fill_rect(pixels, drawable_area(pixels), 0);
+  draw_frame_glows(pixels, frames);
+}
+
+std::string paint_frames_and_status(PixelBuffer& pixels, SharedOverlayState& shared, const PaintModes& modes,
+                                    const std::optional<std::string>& update_status) {
+  FramesAndStatus composed = compose_frames_and_status(shared, modes, update_status);
+  draw_frames(pixels, composed.frames);
+  return std::move(composed.status_line);
 }
 
 void make_opaque(PixelBuffer& pixels, const TextBox& box) {

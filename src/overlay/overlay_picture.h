@@ -22,9 +22,22 @@ struct PaintModes {
 std::vector<ItemFrame> build_item_frames(const std::vector<Detection>& detections,
                                          const std::vector<std::string>& filter);
 
-// Clears the image; then, holding the shared lock, builds the frames, draws their glows
-// unless the menu or the panel is open or frames are hidden, and composes the status line,
-// which it returns. The updater's status is read by the caller before.
+// What the shared state gives the image, read under its lock at once.
+struct FramesAndStatus {
+  std::vector<ItemFrame> frames;    // the frames drawn: none while the menu or the panel is open or frames are hidden
+  std::string status_line;          // counts the filtered frames whether drawn or not
+  std::vector<std::string> filter;  // as the collections menu shows it
+};
+
+// Holding the shared lock, builds the frames and composes the status line. The updater's
+// status is read by the caller before.
+FramesAndStatus compose_frames_and_status(SharedOverlayState& shared, const PaintModes& modes,
+                                          const std::optional<std::string>& update_status);
+
+// Clears the buffer's drawable area (its clip) and draws the glows of the frames there.
+void draw_frames(PixelBuffer& pixels, const std::vector<ItemFrame>& frames);
+
+// Both of the above: clears the image, draws the frames shown and returns the status line.
 std::string paint_frames_and_status(PixelBuffer& pixels, SharedOverlayState& shared, const PaintModes& modes,
                                     const std::optional<std::string>& update_status);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace pickwise {
@@ -165,6 +166,58 @@ TEST(PixelPrimitives, FillAndBorderAreClippedToTheBuffer) {
   make_opaque(opaque.buffer, Rect{2, 2, 10, 10});
   EXPECT_EQ(opaque.at(3, 3), 0xFF102030u);
   EXPECT_EQ(opaque.at(1, 1), 0x00102030u);
+}
+
+// Each primitive drawn with a clip changes exactly the pixels inside the clip that it
+// changes without one.
+TEST(PixelPrimitives, EveryDrawingKeepsToTheClip) {
+  const std::vector<std::uint32_t> icon(30 * 20, 0x80402010u);
+  struct Case {
+    const char* what;
+    std::function<void(PixelBuffer&)> draw;
+  };
+  const Case cases[] = {
+      {"fill",
+       [](PixelBuffer& b) {
+         fill_rect(b, {5, 5, 60, 40}, 0xFF112233);
+       }},
+      {"border",
+       [](PixelBuffer& b) {
+         draw_border(b, {5, 5, 60, 40}, 3, 0x445566);
+       }},
+      {"blend", [&](PixelBuffer& b) { blend_over(b, icon.data(), 30, 20, 10, 12, 0, 100); }},
+      {"opaque fix-up",
+       [](PixelBuffer& b) {
+         make_opaque(b, {0, 0, 80, 60});
+       }},
+      {"glows",
+       [](PixelBuffer& b) {
+         draw_frame_glows(b, {{{15, 15, 30, 20}, 0x67F835}, {{40, 20, 30, 20}, 0xFFD500}});
+       }},
+  };
+  const Rect clip{20, 18, 25, 14};
+  for (const Case& c : cases) {
+    Canvas whole(80, 60), clipped(80, 60);
+    for (Canvas* canvas : {&whole, &clipped}) {
+      for (std::size_t i = 0; i < canvas->words.size(); ++i)
+        canvas->words[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0x7F7F7F7Fu;
+    }
+    const std::vector<std::uint32_t> before = whole.words;
+    c.draw(whole.buffer);
+    clipped.buffer.clip = clip;
+    c.draw(clipped.buffer);
+    for (std::int32_t y = 0; y < 60; ++y) {
+      for (std::int32_t x = 0; x < 80; ++x) {
+        const bool inside = x >= clip.x && x < clip.x + clip.w && y >= clip.y && y < clip.y + clip.h;
+        const std::uint32_t expected = inside ? whole.at(x, y) : before[static_cast<std::size_t>(y) * 80 + x];
+        ASSERT_EQ(clipped.at(x, y), expected) << c.what << " at " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(drawable_area(PixelBuffer{80, 60, nullptr, {-5, 50, 20, 40}}), (Rect{0, 50, 15, 10}));
+  EXPECT_EQ(drawable_area(PixelBuffer{80, 60, nullptr}), (Rect{0, 0, 80, 60}));
+  EXPECT_FALSE(intersects({0, 0, 10, 10}, {10, 0, 5, 5}));
+  EXPECT_TRUE(intersects({0, 0, 10, 10}, {9, 9, 5, 5}));
 }
 
 }  // namespace

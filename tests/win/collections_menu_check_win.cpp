@@ -248,3 +248,59 @@ TEST_F(CollectionsMenuWin, PaintDimsDrawsThePanelAndItsTextOpaque) {
 
 }  // namespace
 }  // namespace pickwise
+
+namespace pickwise {
+namespace {
+
+// The bitmap after a run of part repaints, against a whole repaint of the same state: GDI's
+// text kept inside each part by the DC's clipping, every pixel the same.
+TEST_F(CollectionsMenuWin, PartRepaintsLeaveWhatAWholeRepaintDraws) {
+  OverlayState& s = overlay.state;
+  const auto same_as_whole = [&](const char* what) {
+    const std::vector<std::uint32_t> parts(s.bitmap->pixels,
+                                           s.bitmap->pixels + std::size_t(overlay.width) * std::size_t(overlay.height));
+    s.shown_scene.reset();
+    paint_overlay(s);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) differ += parts[i] != s.bitmap->pixels[i];
+    EXPECT_EQ(differ, 0u) << what;
+  };
+  const auto set_shared = [&](auto change) {
+    {
+      std::lock_guard lock(s.shared->mutex);
+      change(*s.shared);
+    }
+    overlay.send(WM_APP_REFRESH);
+  };
+
+  // The second frame's glow runs under the badge.
+  set_shared([w = overlay.width](SharedOverlayState& shared) {
+    shared.detections = {{{100, 120, 74, 74}, "SSabre"}, {{w - 90, 30, 74, 74}, "BLame"}};
+    shared.panel_kinds = {"container"};
+  });
+  for (const double cpu : {0.4, 12.5, 3.0, 100.0}) {
+    set_shared([cpu](SharedOverlayState& shared) { shared.cpu_percent = cpu; shared.ram_mib = 80 + cpu; });
+  }
+  same_as_whole("the badge's line changing over a frame");
+
+  set_shared([](SharedOverlayState& shared) { shared.detections = {{{130, 120, 74, 74}, "UCouronne"}}; });
+  set_shared([](SharedOverlayState& shared) { shared.detections.clear(); });
+  set_shared([](SharedOverlayState& shared) { shared.detections = {{{400, 300, 74, 74}, "BLame"}}; });
+  same_as_whole("detections coming and going");
+
+  overlay.send(WM_COMMAND, kCommandCollections);
+  ASSERT_TRUE(s.menu_open());
+  const CollectionsMenuLayout& layout = *s.menu.layout;
+  for (const std::size_t row : {0, 1, 2, 1, 0}) overlay.send(WM_MOUSEMOVE, 0, centre(layout.rows[row]));
+  overlay.send(WM_LBUTTONDOWN, MK_LBUTTON, centre(layout.rows[1]));
+  overlay.send(WM_MOUSEMOVE, 0, point(2, 2));
+  overlay.send(WM_MOUSEMOVE, 0, centre(layout.rows[2]));
+  same_as_whole("hover moves and a click on the menu");
+
+  overlay.send(WM_KEYDOWN, VK_ESCAPE);
+  same_as_whole("the menu closed");
+  set_shared([](SharedOverlayState& shared) { shared.detections.clear(); shared.panel_kinds.clear(); });
+}
+
+}  // namespace
+}  // namespace pickwise
