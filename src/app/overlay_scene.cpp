@@ -33,9 +33,9 @@ std::vector<Rect> changed_parts(const OverlayScene& shown, const OverlayScene& n
   std::vector<Rect> damage;
   if (next.menu) return menu_damage(menu_view(*shown.menu, assets), menu_view(*next.menu, assets));
   if (next.info) {
-    // The whole screen: the panel's drawing is not held to its rectangle (a long sections
-    // column runs below it).
-    if (shown.info != next.info) damage.push_back(Rect{0, 0, next.width, next.height});
+    // Everything the panel shows lies inside its rectangle; the dimmed screen around it
+    // stays as it is.
+    if (shown.info != next.info) damage.push_back(next.info->state.panel);
     return damage;
   }
   add_frames_gone(damage, shown.frames, next.frames);

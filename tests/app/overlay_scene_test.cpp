@@ -281,7 +281,7 @@ TEST(OverlayScene, DamageNamesWhatChanged) {
        }(),
        {}},
       {"the menu opens", badge_a, menu_scene(f, {}, std::nullopt), {screen}},
-      {"the panel's query", info_scene("a", "h"), info_scene("ab", "h"), {screen}},
+      {"the panel's query", info_scene("a", "h"), info_scene("ab", "h"), {info_scene("", "").info->state.panel}},
       {"the panel's hint stays", info_scene("a", "h"), info_scene("a", "h"), {}},
   };
   for (const Case& c : cases) {
