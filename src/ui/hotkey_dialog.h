@@ -3,6 +3,7 @@
 // control per action. Saving hands the four hotkeys to the overlay through the pending slot
 // and a message to the owner; the overlay registers them and writes the settings file.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "data/settings.h"
@@ -19,6 +20,9 @@ struct HotkeyDialog {
   Hotkeys snapshot;          // what the controls start from
   HWND__* focus = nullptr;   // the control that had the keyboard when the dialog was left
   std::shared_ptr<PendingHotkeys> pending;
+  // Called once the window is gone, however it closed (after a save too: the saved
+  // message is already on its way then).
+  std::function<void()> closed;
 };
 
 // Opens the dialog on the current hotkeys, owned by (and reporting to) `owner`; when it is

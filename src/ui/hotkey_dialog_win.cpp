@@ -109,7 +109,10 @@ LRESULT CALLBACK dialog_window_proc(HWND window, UINT message, WPARAM wparam, LP
     case WM_DESTROY:
       EnumChildWindows(window, delete_control_font, 0);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      if (dialog->window == window) dialog->window = nullptr;
+      if (dialog->window == window) {
+        dialog->window = nullptr;
+        if (dialog->closed) dialog->closed();
+      }
       return 0;
     default: break;
   }
