@@ -73,6 +73,7 @@ void show_tray_popup(OverlayState& overlay) {
   }
   in.update_version = available_update_version(*overlay.updates);
   in.hotkeys = overlay.hotkeys;
+  note_window_in_front(overlay);
   show_tray_menu(overlay.window, tray_menu_entries(in));
 }
 

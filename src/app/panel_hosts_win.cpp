@@ -1,20 +1,52 @@
 #include <windows.h>
 
+#include <utility>
+
 #include "app/overlay_state.h"
 
 namespace pickwise {
 
 namespace {
 
+bool belongs_to_pickwise(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
+
 // One way in for both panels: the overlay stops letting input through and takes the
-// keyboard.
-void take_overlay_input(HWND window) {
-  let_input_through(window, false);
-  SetForegroundWindow(window);
-  SetFocus(window);
+// keyboard from whichever program had it. Opened from the tray, the overlay is in front
+// already; the program before the tray menu is the one to give the keyboard back to. When
+// one panel takes over from the other, the window noted for the first stays.
+void take_overlay_input(OverlayState& overlay) {
+  HWND front = GetForegroundWindow();
+  if (front && !belongs_to_pickwise(front)) {
+    overlay.keyboard_owner = front;
+  } else if (!overlay.keyboard_owner) {
+    overlay.keyboard_owner = overlay.front_before_tray;
+  }
+  let_input_through(overlay.window, false);
+  SetForegroundWindow(overlay.window);
+  SetFocus(overlay.window);
+}
+
+// The one way out: input goes through again and the keyboard returns to the window that
+// had it, if that window still exists and the user has not moved to another program
+// meanwhile.
+void give_back_overlay_input(OverlayState& overlay) {
+  let_input_through(overlay.window, true);
+  HWND owner = std::exchange(overlay.keyboard_owner, nullptr);
+  if (!owner || !IsWindow(owner)) return;
+  HWND front = GetForegroundWindow();
+  if (!front || belongs_to_pickwise(front)) SetForegroundWindow(owner);
 }
 
 }  // namespace
+
+void note_window_in_front(OverlayState& overlay) {
+  HWND front = GetForegroundWindow();
+  if (front && !belongs_to_pickwise(front)) overlay.front_before_tray = front;
+}
 
 MenuHost menu_host(OverlayState& overlay) {
   return MenuHost{
@@ -23,10 +55,13 @@ MenuHost menu_host(OverlayState& overlay) {
       *overlay.shared,
       overlay.hotkeys.pick,
       [&overlay] {
-        close_info_panel(overlay.info_panel, info_panel_host(overlay));
-        take_overlay_input(overlay.window);
+        // The information panel hands the overlay's input straight over to the menu.
+        InfoPanelHost handing_over = info_panel_host(overlay);
+        handing_over.give_back_input = [] {};
+        close_info_panel(overlay.info_panel, handing_over);
+        take_overlay_input(overlay);
       },
-      [&overlay] { let_input_through(overlay.window, true); },
+      [&overlay] { give_back_overlay_input(overlay); },
       [&overlay] { paint_overlay(overlay); },
       [&overlay](const std::vector<std::string>& filter) {
         overlay.saved_filter = filter;
@@ -40,10 +75,13 @@ InfoPanelHost info_panel_host(OverlayState& overlay) {
       overlay.info ? &*overlay.info : nullptr,
       overlay.info_index,
       [&overlay] {
-        close_collections_menu(overlay.menu, menu_host(overlay));
-        take_overlay_input(overlay.window);
+        // The menu hands the overlay's input straight over to the panel.
+        MenuHost handing_over = menu_host(overlay);
+        handing_over.give_back_input = [] {};
+        close_collections_menu(overlay.menu, handing_over);
+        take_overlay_input(overlay);
       },
-      [&overlay] { let_input_through(overlay.window, true); },
+      [&overlay] { give_back_overlay_input(overlay); },
       [&overlay] { paint_overlay(overlay); },
   };
 }
