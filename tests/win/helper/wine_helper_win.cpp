@@ -20,6 +20,9 @@
 //   pickwise-wine-helper dialog-click ID       clicks the dialog's button ID, waits for it to close
 //   pickwise-wine-helper dialog-key VK         presses a key in the dialog, waits for it to close
 //   pickwise-wine-helper dialog-close          the dialog's close box (SC_CLOSE), waits for it to close
+//   pickwise-wine-helper dialog-fits           prints the display's DPI, the dialog's client
+//                                              size and its controls (id, place, size, text);
+//                                              fails when one is not inside the client area
 //   pickwise-wine-helper hotkey-taken MODS VK  prints "taken" when another registration of the
 //                                              combination is refused, else "free"
 //   pickwise-wine-helper cursor X Y            moves the mouse pointer to X, Y
@@ -296,6 +299,31 @@ int dialog_close() {
   return wait_closed(dialog);
 }
 
+// Read in the dialog's own pixels, whatever this process's DPI awareness.
+int dialog_fits() {
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  HWND dialog = settings_dialog();
+  if (!dialog) return fail("no PickwiseSettings window");
+  RECT client{};
+  GetClientRect(dialog, &client);
+  out("dpi " + std::to_string(GetDpiForSystem()) + " client " + std::to_string(client.right) + "x" +
+      std::to_string(client.bottom) + "\n");
+  int outside = 0;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    wchar_t text[128] = {};
+    GetWindowTextW(child, text, 128);
+    const bool inside = r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom;
+    out(std::string(inside ? "control " : "outside: control ") + std::to_string(GetDlgCtrlID(child)) + " " +
+        std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+        std::to_string(r.bottom - r.top) + " \"" + narrow(text) + "\"\n");
+    outside += !inside;
+  }
+  return outside == 0 ? 0 : 1;
+}
+
 int hotkey_taken(UINT mods, UINT vk) {
   const bool free = RegisterHotKey(nullptr, 0x7100, mods, vk);
   if (free) UnregisterHotKey(nullptr, 0x7100);
@@ -495,6 +523,7 @@ int main() {
   if (args.size() == 2 && args[0] == L"dialog-click") return dialog_click(id());
   if (args.size() == 2 && args[0] == L"dialog-key") return dialog_key(static_cast<WORD>(number(1)));
   if (args.size() == 1 && args[0] == L"dialog-close") return dialog_close();
+  if (args.size() == 1 && args[0] == L"dialog-fits") return dialog_fits();
   if (args.size() == 3 && args[0] == L"hotkey-taken") return hotkey_taken(number(1), number(2));
   if (args.size() == 3 && args[0] == L"cursor") return move_cursor(_wtoi(args[1].c_str()), _wtoi(args[2].c_str()));
   if (args.size() == 3 && args[0] == L"click") return click(_wtoi(args[1].c_str()), _wtoi(args[2].c_str()));
@@ -518,7 +547,7 @@ int main() {
   return fail(
       "usage: hotkey ID | command ID | dismiss-box CAPTION | wait-box CAPTION | set-pack EXE FILE | tray-icon | "
       "drop-tray-icon | taskbar-created | wait-closed | dialog-type ID MODS VK | dialog-read ID | dialog-click ID | "
-      "dialog-key VK | dialog-close | hotkey-taken MODS VK | cursor X Y | click X Y | key VK | badges LINES OUT | "
+      "dialog-key VK | dialog-close | dialog-fits | hotkey-taken MODS VK | cursor X Y | click X Y | key VK | badges LINES OUT | "
       "post-key VK | type TEXT | post-click X Y | wheel X Y DELTA | game-window X Y | front CLASS | chord VK... | "
       "tray-pick N");
 }
