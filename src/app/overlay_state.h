@@ -48,9 +48,10 @@ struct OverlayState {
   // Another program's window that had the keyboard before a panel took it: it gets the
   // keyboard back as the panel closes.
   HWND__* keyboard_owner = nullptr;
-  // Another program's window that was in front as the tray menu came up (that menu puts the
-  // overlay in front before any of its commands runs).
-  HWND__* front_before_tray = nullptr;
+  // The last window seen in front that could take the keyboard back (noted at every refresh
+  // and as the tray menu comes up): the way to the tray icon passes through the taskbar, and
+  // the tray menu then puts the overlay in front before any of its commands runs.
+  HWND__* last_front_window = nullptr;
 
   // Reached by other threads too, each with its own lock.
   std::shared_ptr<SharedOverlayState> shared;
@@ -76,8 +77,8 @@ std::optional<OverlayBitmap> create_overlay_bitmap(std::int32_t width, std::int3
 // menu or the information panel is open) takes them itself.
 void let_input_through(HWND__* window, bool through);
 
-// Notes the window in front when it belongs to another program, before the overlay puts
-// itself in front for the tray menu: a panel opened from there gives the keyboard back to it.
+// Notes the window in front when it could take the keyboard back from a panel: another
+// program's, not the shell's taskbar or desktop.
 void note_window_in_front(OverlayState& overlay);
 
 // The collections menu and the information panel wired to the program: each closes the

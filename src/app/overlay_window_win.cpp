@@ -155,6 +155,8 @@ LRESULT CALLBACK overlay_window_proc(HWND window, UINT message, WPARAM wparam, L
       quit();
       return 0;
     case WM_APP_REFRESH:
+      // Every two seconds at least (the resource readings): the game is most likely in front.
+      note_window_in_front(*overlay);
       refresh_tray_for_updates(*overlay);
       paint_overlay(*overlay);
       return 0;

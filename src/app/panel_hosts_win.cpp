@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cwchar>
 #include <utility>
 
 #include "app/overlay_state.h"
@@ -14,16 +15,33 @@ bool belongs_to_pickwise(HWND window) {
   return process == GetCurrentProcessId();
 }
 
+// Another program's window, but not the shell's taskbar, notification area or desktop: a
+// player reaching the tray icon passes through those, and Alt+F4 on the taskbar would offer
+// to shut Windows down.
+bool can_take_keyboard_back(HWND window) {
+  if (!window || belongs_to_pickwise(window) || window == GetShellWindow() || window == GetDesktopWindow()) {
+    return false;
+  }
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  for (const wchar_t* shell : {L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd", L"NotifyIconOverflowWindow", L"WorkerW"}) {
+    if (std::wcscmp(name, shell) == 0) return false;
+  }
+  return true;
+}
+
 // One way in for both panels: the overlay stops letting input through and takes the
-// keyboard from whichever program had it. Opened from the tray, the overlay is in front
-// already; the program before the tray menu is the one to give the keyboard back to. When
-// one panel takes over from the other, the window noted for the first stays.
+// keyboard from whichever program had it. When the window in front cannot have it back
+// (the overlay itself after the tray menu, the taskbar after a tray double-click), the last
+// one noted will. When one panel takes over from the other, the window noted for the first
+// stays.
 void take_overlay_input(OverlayState& overlay) {
   HWND front = GetForegroundWindow();
-  if (front && !belongs_to_pickwise(front)) {
+  if (can_take_keyboard_back(front)) {
+    overlay.last_front_window = front;
     overlay.keyboard_owner = front;
   } else if (!overlay.keyboard_owner) {
-    overlay.keyboard_owner = overlay.front_before_tray;
+    overlay.keyboard_owner = overlay.last_front_window;
   }
   let_input_through(overlay.window, false);
   SetForegroundWindow(overlay.window);
@@ -36,16 +54,14 @@ void take_overlay_input(OverlayState& overlay) {
 void give_back_overlay_input(OverlayState& overlay) {
   let_input_through(overlay.window, true);
   HWND owner = std::exchange(overlay.keyboard_owner, nullptr);
-  if (!owner || !IsWindow(owner)) return;
-  HWND front = GetForegroundWindow();
-  if (!front || belongs_to_pickwise(front)) SetForegroundWindow(owner);
+  if (owner && IsWindow(owner) && !can_take_keyboard_back(GetForegroundWindow())) SetForegroundWindow(owner);
 }
 
 }  // namespace
 
 void note_window_in_front(OverlayState& overlay) {
   HWND front = GetForegroundWindow();
-  if (front && !belongs_to_pickwise(front)) overlay.front_before_tray = front;
+  if (can_take_keyboard_back(front)) overlay.last_front_window = front;
 }
 
 MenuHost menu_host(OverlayState& overlay) {

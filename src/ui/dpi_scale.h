@@ -14,7 +14,7 @@ inline constexpr std::uint32_t kBaseDpi = 96;
 std::int32_t scale_to_dpi(std::int32_t length, std::uint32_t dpi);
 
 // The rectangle at `dpi`, its edges scaled one by one: rectangles that touch at 100 %
-// still touch, and none grows past where the scaled client area ends.
+// still touch, and one that ends at an edge of the client area ends at the scaled edge.
 Rect scale_to_dpi(const Rect& rect, std::uint32_t dpi);
 
 }  // namespace pickwise

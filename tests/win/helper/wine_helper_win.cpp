@@ -40,6 +40,8 @@
 //                                              in front; it prints "key VK" for each key
 //                                              pressed and "close" when it is closed, then ends
 //   pickwise-wine-helper front CLASS           waits for a window of that class to be in front
+//   pickwise-wine-helper activate CLASS        puts the window of that class in front, as a click
+//                                              on it does
 //   pickwise-wine-helper chord VK...           presses the keys in order, releases them backwards
 //   pickwise-wine-helper tray-pick N           opens the tray icon's menu and chooses its Nth item
 //                                              with the keyboard
@@ -444,6 +446,13 @@ int wait_front(const std::wstring& class_name) {
   return fail("in front: \"" + narrow(front_class()) + "\", not " + narrow(class_name));
 }
 
+int activate(const std::wstring& class_name) {
+  HWND window = wait_for([&] { return FindWindowW(class_name.c_str(), nullptr); });
+  if (!window) return fail("no window of class " + narrow(class_name));
+  SetForegroundWindow(window);
+  return wait_front(class_name);
+}
+
 // The menu opens as a right click on the tray icon opens it; the item is then reached with
 // the arrow key, as nothing is selected in a fresh popup menu.
 int tray_pick(int position) {
@@ -534,6 +543,7 @@ int main() {
   if (args.size() == 3 && args[0] == L"post-click") return post(WM_LBUTTONDOWN, MK_LBUTTON, point(args[1], args[2]));
   if (args.size() == 3 && args[0] == L"game-window") return game_window(_wtoi(args[1].c_str()), _wtoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == L"front") return wait_front(args[1]);
+  if (args.size() == 2 && args[0] == L"activate") return activate(args[1]);
   if (args.size() >= 2 && args[0] == L"chord") {
     std::vector<WORD> keys;
     for (std::size_t i = 1; i < args.size(); ++i) keys.push_back(static_cast<WORD>(number(i)));
@@ -548,6 +558,7 @@ int main() {
       "usage: hotkey ID | command ID | dismiss-box CAPTION | wait-box CAPTION | set-pack EXE FILE | tray-icon | "
       "drop-tray-icon | taskbar-created | wait-closed | dialog-type ID MODS VK | dialog-read ID | dialog-click ID | "
       "dialog-key VK | dialog-close | dialog-fits | hotkey-taken MODS VK | cursor X Y | click X Y | key VK | badges LINES OUT | "
-      "post-key VK | type TEXT | post-click X Y | wheel X Y DELTA | game-window X Y | front CLASS | chord VK... | "
+      "post-key VK | type TEXT | post-click X Y | wheel X Y DELTA | game-window X Y | front CLASS | activate CLASS | "
+      "chord VK... | "
       "tray-pick N");
 }

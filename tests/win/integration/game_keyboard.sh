@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Pickwise beside a game that has the keyboard (a window of the helper stands in for it).
-# The collections menu and the information panel, opened from the tray menu or with their
-# hotkeys (the panel also over the open menu) and closed each way a player closes them, take
-# the keyboard while open and give it back as they close: the game is in front again and
-# gets the keys pressed next. Alt+F4 then closes the game, and Pickwise runs on.
+# The collections menu and the information panel, opened from the tray menu (also reached
+# through the taskbar) or with their hotkeys (the panel also over the open menu) and closed
+# each way a player closes them, take the keyboard while open and give it back as they
+# close: the game is in front again and gets the keys pressed next. Alt+F4 then closes the
+# game, and Pickwise runs on.
 source "$(dirname "$0")/common.sh"
 
 : "${PICKWISE_PACK_SOURCE:?set by ctest: the data folder the program carries}"
@@ -48,6 +49,7 @@ round() {
   local panel=$1 open=$2 close=$3
   case $panel:$open in
     menu:tray) step tray-pick 1 ;;
+    menu:taskbar) step activate Shell_TrayWnd && step tray-pick 1 ;;  # the way to the tray icon
     menu:hotkey) step key 119 ;;  # F8
     info:tray) step tray-pick 2 ;;
     info:hotkey) step key 118 ;;  # F7
@@ -72,6 +74,7 @@ round menu tray escape
 round menu hotkey back
 round menu tray outside
 round menu hotkey hotkey
+round menu taskbar escape
 round info tray escape
 round info hotkey close
 round info tray outside

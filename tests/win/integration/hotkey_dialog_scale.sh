@@ -16,6 +16,8 @@ restore_dpi() {
   else
     wine_run reg delete "$fonts_key" /v LogPixels /f >/dev/null 2>&1 || true
   fi
+  # Wine's desktop process, started meanwhile, would keep 200 % for the tests that follow.
+  stop_wine
 }
 pickwise_pid=
 trap restore_dpi EXIT
