@@ -47,6 +47,13 @@ struct OverlayState {
   TrayEntry tray;
   std::optional<std::string> update_status_written;  // the updater's status text last written with OVERLAY_DEBUG
   HotkeyDialog hotkey_dialog;
+  // Another program's window that had the keyboard before a panel took it: it gets the
+  // keyboard back as the panel closes.
+  HWND__* keyboard_owner = nullptr;
+  // The last window seen in front that could take the keyboard back (noted at every refresh
+  // and as the tray menu comes up): the way to the tray icon passes through the taskbar, and
+  // the tray menu then puts the overlay in front before any of its commands runs.
+  HWND__* last_front_window = nullptr;
 
   // Reached by other threads too, each with its own lock.
   std::shared_ptr<SharedOverlayState> shared;
@@ -74,8 +81,13 @@ std::optional<OverlayBitmap> create_overlay_bitmap(std::int32_t width, std::int3
 // menu or the information panel is open) takes them itself.
 void let_input_through(HWND__* window, bool through);
 
+// Notes the window in front when it could take the keyboard back from a panel: another
+// program's, not the shell's taskbar or desktop.
+void note_window_in_front(OverlayState& overlay);
+
 // The collections menu and the information panel wired to the program: each closes the
-// other as it opens, and both take and give back input the same way.
+// other as it opens, and both take and give back input the same way (the game, or whatever
+// program had the keyboard, has it again once a panel closes).
 MenuHost menu_host(OverlayState& overlay);
 InfoPanelHost info_panel_host(OverlayState& overlay);
 

@@ -28,11 +28,25 @@ void start_update_install(OverlayState& overlay) {
 
 void quit() { PostQuitMessage(0); }
 
+// While the dialog is open the overlay lets go of its hotkeys: a combination they hold then
+// reaches the dialog's controls (typed there, Ctrl+Maj+Q would otherwise quit), and two
+// actions can trade theirs. However the dialog closes, the hotkeys as they stand come back;
+// after a save the new ones replace them as the saved message arrives.
+void open_hotkey_settings(OverlayState& overlay) {
+  HotkeyDialog& dialog = overlay.hotkey_dialog;
+  if (!dialog.window) {
+    unregister_hotkeys(overlay.window);
+    dialog.closed = [&overlay] { register_hotkeys(overlay.window, overlay.hotkeys); };
+  }
+  open_hotkey_dialog(dialog, overlay.window, overlay.hotkeys);
+  if (!dialog.window) register_hotkeys(overlay.window, overlay.hotkeys);  // it could not be created
+}
+
 void run_tray_command(OverlayState& overlay, std::uint32_t id) {
   switch (id) {
     case kCommandCollections: toggle_collections_menu(overlay.menu, menu_host(overlay)); break;
     case kCommandToggleFrames: toggle_frames(overlay); break;
-    case kCommandHotkeySettings: open_hotkey_dialog(overlay.hotkey_dialog, overlay.window, overlay.hotkeys); break;
+    case kCommandHotkeySettings: open_hotkey_settings(overlay); break;
     case kCommandQuit: quit(); break;
     case kCommandInfoPanel: toggle_info_panel(overlay.info_panel, info_panel_host(overlay)); break;
     case kCommandInstallUpdate: start_update_install(overlay); break;
@@ -59,6 +73,7 @@ void show_tray_popup(OverlayState& overlay) {
   }
   in.update_version = available_update_version(*overlay.updates);
   in.hotkeys = overlay.hotkeys;
+  note_window_in_front(overlay);
   show_tray_menu(overlay.window, tray_menu_entries(in));
 }
 
@@ -140,6 +155,8 @@ LRESULT CALLBACK overlay_window_proc(HWND window, UINT message, WPARAM wparam, L
       quit();
       return 0;
     case WM_APP_REFRESH:
+      // Every two seconds at least (the resource readings): the game is most likely in front.
+      note_window_in_front(*overlay);
       refresh_tray_for_updates(*overlay);
       paint_overlay(*overlay);
       return 0;

@@ -11,4 +11,7 @@ namespace pickwise {
 // is simply inactive; the answer says which ones the system refused.
 RefusedHotkeys register_hotkeys(HWND__* window, const Hotkeys& hotkeys);
 
+// Drops the registrations of the four ids: the combinations are free for anyone.
+void unregister_hotkeys(HWND__* window);
+
 }  // namespace pickwise

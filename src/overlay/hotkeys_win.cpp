@@ -5,6 +5,10 @@
 
 namespace pickwise {
 
+void unregister_hotkeys(HWND window) {
+  for (int id : {kHotkeyQuit, kHotkeyPick, kHotkeyToggle, kHotkeyGuide}) UnregisterHotKey(window, id);
+}
+
 RefusedHotkeys register_hotkeys(HWND window, const Hotkeys& hotkeys) {
   RefusedHotkeys refused{};
   // By id; `slot` is the hotkey's place in the order pick, toggle, quit, guide.
@@ -15,7 +19,7 @@ RefusedHotkeys register_hotkeys(HWND window, const Hotkeys& hotkeys) {
   } order[] = {{kHotkeyQuit, hotkeys.quit, 2}, {kHotkeyPick, hotkeys.pick, 0}, {kHotkeyToggle, hotkeys.toggle, 1},
                {kHotkeyGuide, hotkeys.guide, 3}};
   // All four go before any comes back, so that two actions can trade their combinations.
-  for (const auto& entry : order) UnregisterHotKey(window, entry.id);
+  unregister_hotkeys(window);
   for (const auto& [id, key, slot] : order) {
     if (key.vk != 0 && !RegisterHotKey(window, id, key.mods | MOD_NOREPEAT, key.vk)) refused[slot] = true;
   }

@@ -3,7 +3,9 @@
 // control per action. Saving hands the four hotkeys to the overlay through the pending slot
 // and a message to the owner; the overlay registers them and writes the settings file.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "data/settings.h"
 #include "draw/win_handles.h"
@@ -18,7 +20,11 @@ struct HotkeyDialog {
   std::uint32_t saved_message = 0;
   Hotkeys snapshot;          // what the controls start from
   HWND__* focus = nullptr;   // the control that had the keyboard when the dialog was left
+  std::vector<HWND__*> controls;  // as hotkey_dialog_controls() lists them; none for one not created
   std::shared_ptr<PendingHotkeys> pending;
+  // Called once the window is gone, however it closed (after a save too: the saved
+  // message is already on its way then).
+  std::function<void()> closed;
 };
 
 // Opens the dialog on the current hotkeys, owned by (and reporting to) `owner`; when it is

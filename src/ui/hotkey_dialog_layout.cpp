@@ -30,9 +30,9 @@ std::vector<DialogControl> hotkey_dialog_controls() {
   return controls;
 }
 
-Rect hotkey_dialog_rect(std::int32_t screen_width, std::int32_t screen_height) {
-  return {(screen_width - kHotkeyDialogWidth) / 2, (screen_height - kHotkeyDialogHeight) / 2, kHotkeyDialogWidth,
-          kHotkeyDialogHeight};
+Rect hotkey_dialog_rect(std::int32_t screen_width, std::int32_t screen_height, std::int32_t width,
+                        std::int32_t height) {
+  return {(screen_width - width) / 2, (screen_height - height) / 2, width, height};
 }
 
 std::uint16_t hotkey_control_value(const Hotkey& hotkey) {

@@ -35,8 +35,10 @@ struct DialogControl {
 // Every control in creation order, which is also the Tab order.
 std::vector<DialogControl> hotkey_dialog_controls();
 
-// The dialog's window rectangle, centred on a screen of that size.
-Rect hotkey_dialog_rect(std::int32_t screen_width, std::int32_t screen_height);
+// The dialog's window rectangle, centred on a screen of that size; 465 × 305 unless the
+// display's scale makes it larger.
+Rect hotkey_dialog_rect(std::int32_t screen_width, std::int32_t screen_height, std::int32_t width = kHotkeyDialogWidth,
+                        std::int32_t height = kHotkeyDialogHeight);
 
 // HKM_SETHOTKEY's wParam: the key in the low byte, HOTKEYF_SHIFT, _CONTROL and _ALT in the
 // high byte. Other modifier bits (the Windows key) have no place in the control.

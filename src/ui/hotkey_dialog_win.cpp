@@ -3,6 +3,7 @@
 
 #include "process/system_library_win.h"
 #include "text/wide_text.h"
+#include "ui/dpi_scale.h"
 #include "ui/hotkey_dialog.h"
 #include "ui/hotkey_dialog_layout.h"
 
@@ -29,28 +30,72 @@ ControlClass control_class(DialogControlKind kind) {
   return {L"STATIC", 0};
 }
 
-// Each control gets a font of its own; the dialog deletes them as it goes.
-HFONT create_control_font() {
-  return CreateFontW(-15, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Segoe UI");
+// Each control gets a font of its own, at the dialog's scale; the dialog deletes them as it
+// goes.
+HFONT create_control_font(UINT dpi) {
+  return CreateFontW(scale_to_dpi(-15, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     L"Segoe UI");
 }
 
-void create_controls(HWND window, const Hotkeys& snapshot) {
+void set_control_font(HWND control, UINT dpi) {
+  HFONT old = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  if (HFONT font = create_control_font(dpi)) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (old) DeleteObject(old);
+}
+
+// The controls are laid out for 100 % and placed at the dialog's own scale: the program is
+// aware of each monitor's DPI, so Windows scales only the frame and the caption.
+void create_controls(HotkeyDialog& dialog, HWND window, UINT dpi) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
+  dialog.controls.clear();
   for (const DialogControl& control : hotkey_dialog_controls()) {
     const ControlClass cls = control_class(control.kind);
-    const Rect& r = control.rect;
+    const Rect r = scale_to_dpi(control.rect, dpi);
     // A label's id of -1 is the conventional "no id" of static controls.
     HMENU id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id));
     HWND child = CreateWindowExW(0, cls.name, widen(control.text).c_str(), WS_CHILD | WS_VISIBLE | cls.style, r.x, r.y,
                                  r.w, r.h, window, id, instance, nullptr);
-    if (!child) continue;  // skipped silently
-    if (HFONT font = create_control_font()) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    dialog.controls.push_back(child);
+    if (child) set_control_font(child, dpi);  // one not created is skipped silently
   }
   for (std::size_t i = 0; i < kHotkeyOrder.size(); ++i) {
-    SendDlgItemMessageW(window, kHotkeyControlIds[i], HKM_SETHOTKEY, hotkey_control_value(snapshot.*kHotkeyOrder[i]),
-                        0);
+    SendDlgItemMessageW(window, kHotkeyControlIds[i], HKM_SETHOTKEY,
+                        hotkey_control_value(dialog.snapshot.*kHotkeyOrder[i]), 0);
   }
+}
+
+// Moved to a monitor of another scale: every control to its place and font there.
+void place_controls(const HotkeyDialog& dialog, UINT dpi) {
+  const std::vector<DialogControl> controls = hotkey_dialog_controls();
+  for (std::size_t i = 0; i < controls.size() && i < dialog.controls.size(); ++i) {
+    HWND child = dialog.controls[i];
+    if (!child) continue;
+    const Rect r = scale_to_dpi(controls[i].rect, dpi);
+    SetWindowPos(child, nullptr, r.x, r.y, r.w, r.h, SWP_NOZORDER | SWP_NOACTIVATE);
+    set_control_font(child, dpi);
+  }
+}
+
+// The window's size at `dpi`: 465 × 305 at 100 %; at another scale its client area, as it
+// is at 100 %, scaled, inside the frame and caption Windows draws at that scale.
+SIZE window_size(UINT dpi) {
+  RECT frame{};
+  if (dpi == kBaseDpi || !AdjustWindowRectExForDpi(&frame, kDialogStyle, FALSE, kDialogExStyle, kBaseDpi)) {
+    return {scale_to_dpi(kHotkeyDialogWidth, dpi), scale_to_dpi(kHotkeyDialogHeight, dpi)};
+  }
+  const LONG client_width = kHotkeyDialogWidth - (frame.right - frame.left);
+  const LONG client_height = kHotkeyDialogHeight - (frame.bottom - frame.top);
+  RECT scaled{0, 0, scale_to_dpi(client_width, dpi), scale_to_dpi(client_height, dpi)};
+  if (!AdjustWindowRectExForDpi(&scaled, kDialogStyle, FALSE, kDialogExStyle, dpi)) {
+    return {scale_to_dpi(kHotkeyDialogWidth, dpi), scale_to_dpi(kHotkeyDialogHeight, dpi)};
+  }
+  return {scaled.right - scaled.left, scaled.bottom - scaled.top};
+}
+
+Rect window_rect(UINT dpi) {
+  const SIZE size = window_size(dpi);
+  return hotkey_dialog_rect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), size.cx, size.cy);
 }
 
 BOOL CALLBACK delete_control_font(HWND child, LPARAM) {
@@ -83,7 +128,14 @@ LRESULT CALLBACK dialog_window_proc(HWND window, UINT message, WPARAM wparam, LP
   if (!dialog) return DefWindowProcW(window, message, wparam, lparam);
 
   switch (message) {
-    case WM_CREATE: create_controls(window, dialog->snapshot); return 0;
+    case WM_CREATE: create_controls(*dialog, window, GetDpiForWindow(window)); return 0;
+    case WM_DPICHANGED: {
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      place_controls(*dialog, LOWORD(wparam));
+      return 0;
+    }
     case WM_COMMAND:
       switch (LOWORD(wparam)) {
         case IDOK:
@@ -109,8 +161,12 @@ LRESULT CALLBACK dialog_window_proc(HWND window, UINT message, WPARAM wparam, LP
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY:
       EnumChildWindows(window, delete_control_font, 0);
+      dialog->controls.clear();
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      if (dialog->window == window) dialog->window = nullptr;
+      if (dialog->window == window) {
+        dialog->window = nullptr;
+        if (dialog->closed) dialog->closed();
+      }
       return 0;
     default: break;
   }
@@ -148,11 +204,18 @@ void open_hotkey_dialog(HotkeyDialog& dialog, HWND owner, const Hotkeys& current
   window_class.lpszClassName = kClassName;
   RegisterClassExW(&window_class);  // registered already at a second opening
 
-  const Rect r = hotkey_dialog_rect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  // Sized for the scale of the system first, then for the monitor it opened on, should that
+  // differ (the controls were placed for the latter already).
+  const UINT system_dpi = GetDpiForSystem();
+  const Rect r = window_rect(system_dpi);
   HWND window = CreateWindowExW(kDialogExStyle, kClassName, widen("Pickwise · Raccourcis").c_str(), kDialogStyle, r.x,
                                 r.y, r.w, r.h, nullptr, nullptr, instance, &dialog);
   if (!window) return;
   dialog.window = window;
+  if (const UINT dpi = GetDpiForWindow(window); dpi != system_dpi) {
+    const Rect fitted = window_rect(dpi);
+    SetWindowPos(window, nullptr, fitted.x, fitted.y, fitted.w, fitted.h, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   ShowWindow(window, SW_SHOW);
   SetForegroundWindow(window);
   // The keyboard starts in the first hotkey control, as in any dialog.

@@ -161,6 +161,65 @@ TEST(HotkeyDialogWin, ControlsAsListedEachWithItsOwnFont) {
   EXPECT_EQ(d.hotkey_of(303), 0x055A);  // Alt+Shift+Z
 }
 
+// The font height and the client rectangle of each control, in creation order.
+std::vector<std::pair<LONG, RECT>> control_places(HWND dialog) {
+  std::vector<std::pair<LONG, RECT>> places;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    LOGFONTW logical{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), sizeof logical, &logical);
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    places.emplace_back(logical.lfHeight, r);
+  }
+  return places;
+}
+
+TEST(HotkeyDialogWin, MovedToAMonitorOfAnotherScaleItLaysItselfOutAgain) {
+  Dialog d;
+  HWND window = d.dialog.window;
+  ASSERT_NE(window, nullptr);
+  const std::vector<std::pair<LONG, RECT>> at_100 = control_places(window);
+  ASSERT_EQ(at_100.size(), hotkey_dialog_controls().size());
+
+  // Windows suggests the window's new rectangle; the controls follow at 200 %.
+  RECT suggested{100, 80, 100 + 930, 80 + 610};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  RECT placed{};
+  GetWindowRect(window, &placed);
+  EXPECT_EQ(placed.left, 100);
+  EXPECT_EQ(placed.bottom - placed.top, 610);
+  RECT client{};
+  GetClientRect(window, &client);
+  const std::vector<std::pair<LONG, RECT>> at_200 = control_places(window);
+  ASSERT_EQ(at_200.size(), at_100.size());
+  for (std::size_t i = 0; i < at_200.size(); ++i) {
+    const auto& [font, r] = at_200[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(font, -30);
+    EXPECT_EQ(r.left, at_100[i].second.left * 2);
+    EXPECT_EQ(r.top, at_100[i].second.top * 2);
+    EXPECT_EQ(r.right, at_100[i].second.right * 2);
+    EXPECT_EQ(r.bottom, at_100[i].second.bottom * 2);
+    EXPECT_LE(r.right, client.right);
+    EXPECT_LE(r.bottom, client.bottom);
+  }
+
+  // Back on a monitor at 100 %: exactly as it opened, each control with a font of its own.
+  suggested = RECT{100, 80, 100 + 465, 80 + 305};
+  SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+  const std::vector<std::pair<LONG, RECT>> again = control_places(window);
+  std::set<HFONT> fonts;
+  for (std::size_t i = 0; i < again.size() && i < at_100.size(); ++i) {
+    EXPECT_EQ(again[i].first, -15) << i;
+    EXPECT_TRUE(EqualRect(&again[i].second, &at_100[i].second)) << i;
+  }
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    fonts.insert(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+  }
+  EXPECT_EQ(fonts.size(), at_100.size());
+}
+
 TEST(HotkeyDialogWin, SecondOpeningKeepsTheOpenDialogAsItStands) {
   Dialog d;
   HWND first = d.dialog.window;

@@ -4,6 +4,7 @@
 
 #include "overlay/hotkeys.h"
 #include "data/hotkey_label.h"
+#include "win/hotkey_taken.h"
 
 namespace pickwise {
 namespace {
@@ -13,36 +14,29 @@ struct MessageWindow {
   ~MessageWindow() { DestroyWindow(window); }
 };
 
-// Whether another registration of the combination is refused, i.e. it is taken.
-bool taken(UINT mods, UINT vk) {
-  if (RegisterHotKey(nullptr, 0x7000, mods, vk)) {
-    UnregisterHotKey(nullptr, 0x7000);
-    return false;
-  }
-  return true;
-}
+using testing::hotkey_taken;
 
 TEST(HotkeysWin, RegistersEveryKeyButZeroAndDropsOldOnes) {
   MessageWindow owner;
   ASSERT_NE(owner.window, nullptr);
   Hotkeys keys{{6, 'C'}, {6, 'H'}, {6, 'Q'}, {3, 0x7A /* F11 */}};
   register_hotkeys(owner.window, keys);
-  EXPECT_TRUE(taken(MOD_CONTROL | MOD_SHIFT, 'C'));
-  EXPECT_TRUE(taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
-  EXPECT_TRUE(taken(MOD_CONTROL | MOD_ALT, 0x7A));
+  EXPECT_TRUE(hotkey_taken(MOD_CONTROL | MOD_SHIFT, 'C'));
+  EXPECT_TRUE(hotkey_taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
+  EXPECT_TRUE(hotkey_taken(MOD_CONTROL | MOD_ALT, 0x7A));
   EXPECT_EQ(hotkey_label(keys.guide.mods, keys.guide.vk), "Ctrl+Alt+F11");
 
   // The quit hotkey switched off: its old registration goes and nothing replaces it.
   keys.quit = {6, 0};
   keys.pick = {4, 'K'};
   register_hotkeys(owner.window, keys);
-  EXPECT_FALSE(taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
-  EXPECT_FALSE(taken(MOD_CONTROL | MOD_SHIFT, 'C'));
-  EXPECT_TRUE(taken(MOD_SHIFT, 'K'));
+  EXPECT_FALSE(hotkey_taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
+  EXPECT_FALSE(hotkey_taken(MOD_CONTROL | MOD_SHIFT, 'C'));
+  EXPECT_TRUE(hotkey_taken(MOD_SHIFT, 'K'));
   EXPECT_EQ(hotkey_label(keys.quit.mods, keys.quit.vk), "Ctrl+Maj+aucun");
 
   register_hotkeys(owner.window, Hotkeys{});
-  EXPECT_FALSE(taken(MOD_SHIFT, 'K'));
+  EXPECT_FALSE(hotkey_taken(MOD_SHIFT, 'K'));
 }
 
 TEST(HotkeysWin, ActionsTradeCombinationsAndRefusalsAreReported) {
@@ -51,8 +45,8 @@ TEST(HotkeysWin, ActionsTradeCombinationsAndRefusalsAreReported) {
   register_hotkeys(owner.window, Hotkeys{{6, 'C'}, {}, {6, 'Q'}, {}});
   // Pick and quit trade their combinations: both are taken again.
   EXPECT_EQ(register_hotkeys(owner.window, Hotkeys{{6, 'Q'}, {}, {6, 'C'}, {}}), (RefusedHotkeys{}));
-  EXPECT_TRUE(taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
-  EXPECT_TRUE(taken(MOD_CONTROL | MOD_SHIFT, 'C'));
+  EXPECT_TRUE(hotkey_taken(MOD_CONTROL | MOD_SHIFT, 'Q'));
+  EXPECT_TRUE(hotkey_taken(MOD_CONTROL | MOD_SHIFT, 'C'));
 
   // A combination held elsewhere, and one given to two actions: the later one is refused.
   // (Ctrl+Alt+Shift with F20 to F22: combinations no other check holds.)
@@ -61,10 +55,10 @@ TEST(HotkeysWin, ActionsTradeCombinationsAndRefusalsAreReported) {
   const RefusedHotkeys refused =
       register_hotkeys(owner.window, Hotkeys{{kAll, 0x83}, {kAll, 0x84}, {kAll, 0x84}, {kAll, 0x85}});
   EXPECT_EQ(refused, (RefusedHotkeys{true, true, false, false}));
-  EXPECT_TRUE(taken(kAll, 0x85));
+  EXPECT_TRUE(hotkey_taken(kAll, 0x85));
   UnregisterHotKey(nullptr, 0x7002);
   register_hotkeys(owner.window, Hotkeys{});
-  EXPECT_FALSE(taken(kAll, 0x84));
+  EXPECT_FALSE(hotkey_taken(kAll, 0x84));
 }
 
 }  // namespace

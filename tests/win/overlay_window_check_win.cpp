@@ -15,7 +15,9 @@
 #include "app/overlay_state.h"
 #include "overlay/status_line.h"
 #include "overlay/tray_menu.h"
+#include "overlay/hotkeys.h"
 #include "ui/hotkey_dialog.h"
+#include "win/hotkey_taken.h"
 
 namespace pickwise {
 namespace {
@@ -191,9 +193,17 @@ TEST_F(OverlayWindowWin, HotkeySettingsCommandOpensOneDialogOnTheCurrentHotkeys)
   HotkeyDialog& dialog = overlay.state.hotkey_dialog;
   dialog.pending = overlay.state.pending_hotkeys;
   overlay.state.hotkeys = {{2, 'K'}, {4, 'L'}, {0, 0}, {1, 0x71}};
+  register_hotkeys(overlay.state.window, overlay.state.hotkeys);
+  const auto held = [] {
+    return std::vector<bool>{testing::hotkey_taken(MOD_CONTROL, 'K'), testing::hotkey_taken(MOD_SHIFT, 'L'),
+                             testing::hotkey_taken(MOD_ALT, 0x71)};
+  };
+  ASSERT_EQ(held(), std::vector<bool>(3, true));
   SendMessageW(overlay.state.window, WM_COMMAND, kCommandHotkeySettings, 0);
   HWND window = dialog.window;
   ASSERT_NE(window, nullptr);
+  // The dialog's controls can take every combination: the overlay holds none of them now.
+  EXPECT_EQ(held(), std::vector<bool>(3, false));
   EXPECT_EQ(SendDlgItemMessageW(window, 300, HKM_GETHOTKEY, 0, 0), 0x024B);
   EXPECT_EQ(SendDlgItemMessageW(window, 301, HKM_GETHOTKEY, 0, 0), 0x014C);
   EXPECT_EQ(SendDlgItemMessageW(window, 303, HKM_GETHOTKEY, 0, 0), 0x0471);
@@ -201,9 +211,12 @@ TEST_F(OverlayWindowWin, HotkeySettingsCommandOpensOneDialogOnTheCurrentHotkeys)
   SendMessageW(overlay.state.window, WM_COMMAND, kCommandHotkeySettings, 0);
   EXPECT_EQ(dialog.window, window);
   EXPECT_EQ(SendDlgItemMessageW(window, 300, HKM_GETHOTKEY, 0, 0), 0x0250);
+  EXPECT_EQ(held(), std::vector<bool>(3, false));
   close_hotkey_dialog(dialog);
   EXPECT_EQ(dialog.window, nullptr);
   EXPECT_FALSE(overlay.state.pending_hotkeys->take());
+  EXPECT_EQ(held(), std::vector<bool>(3, true));  // closed without saving: the same four again
+  register_hotkeys(overlay.state.window, Hotkeys{});
 }
 
 // Pumps this thread's messages, counting WM_APP_INPUT, until `done` holds; the guard only

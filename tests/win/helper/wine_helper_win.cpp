@@ -20,6 +20,9 @@
 //   pickwise-wine-helper dialog-click ID       clicks the dialog's button ID, waits for it to close
 //   pickwise-wine-helper dialog-key VK         presses a key in the dialog, waits for it to close
 //   pickwise-wine-helper dialog-close          the dialog's close box (SC_CLOSE), waits for it to close
+//   pickwise-wine-helper dialog-fits           prints the display's DPI, the dialog's client
+//                                              size and its controls (id, place, size, text);
+//                                              fails when one is not inside the client area
 //   pickwise-wine-helper hotkey-taken MODS VK  prints "taken" when another registration of the
 //                                              combination is refused, else "free"
 //   pickwise-wine-helper cursor X Y            moves the mouse pointer to X, Y
@@ -33,6 +36,15 @@
 //                                              where \uXXXX stands for that unit
 //   pickwise-wine-helper post-click X Y        posts WM_LBUTTONDOWN at the client point
 //   pickwise-wine-helper wheel X Y DELTA       posts WM_MOUSEWHEEL at the screen point
+//   pickwise-wine-helper game-window X Y       a window standing in for the game, at X, Y and
+//                                              in front; it prints "key VK" for each key
+//                                              pressed and "close" when it is closed, then ends
+//   pickwise-wine-helper front CLASS           waits for a window of that class to be in front
+//   pickwise-wine-helper activate CLASS        puts the window of that class in front, as a click
+//                                              on it does
+//   pickwise-wine-helper chord VK...           presses the keys in order, releases them backwards
+//   pickwise-wine-helper tray-pick N           opens the tray icon's menu and chooses its Nth item
+//                                              with the keyboard
 // Each waits up to 20 s for its window; exit code 0 on success, 1 on failure.
 // Started with PICKWISE_UPDATED set (the way the updater restarts the
 // program), it writes "PICKWISE_UPDATED=VALUE arguments=N" to restart-report.txt beside
@@ -54,6 +66,7 @@
 #include "overlay/overlay_picture.h"
 #include "app/overlay_state.h"
 #include "app/pack_resource.h"
+#include "overlay/overlay_messages.h"
 #include "text/wide_text.h"
 
 namespace {
@@ -199,6 +212,14 @@ INPUT key_input(WORD vk, bool up) {
   return input;
 }
 
+// The keys pressed in order and released backwards, as a user types a combination.
+int press_chord(const std::vector<WORD>& keys) {
+  std::vector<INPUT> inputs;
+  for (WORD key : keys) inputs.push_back(key_input(key, false));
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) inputs.push_back(key_input(*key, true));
+  return send_inputs(inputs);
+}
+
 // A left click at the middle of a window, with the mouse as a user moves it.
 void click(HWND window) {
   RECT r{};
@@ -238,10 +259,7 @@ int dialog_type(int id, UINT mods, UINT vk) {
   if (mods & MOD_SHIFT) keys.push_back(VK_SHIFT);
   if (mods & MOD_ALT) keys.push_back(VK_MENU);
   keys.push_back(static_cast<WORD>(vk));
-  std::vector<INPUT> inputs;
-  for (WORD key : keys) inputs.push_back(key_input(key, false));
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) inputs.push_back(key_input(*key, true));
-  send_inputs(inputs);
+  press_chord(keys);
   // What the control shows, in its own bits.
   WORD flags = 0;
   if (mods & MOD_CONTROL) flags |= HOTKEYF_CONTROL;
@@ -281,6 +299,31 @@ int dialog_close() {
   if (!dialog) return fail("no PickwiseSettings window");
   PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
   return wait_closed(dialog);
+}
+
+// Read in the dialog's own pixels, whatever this process's DPI awareness.
+int dialog_fits() {
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  HWND dialog = settings_dialog();
+  if (!dialog) return fail("no PickwiseSettings window");
+  RECT client{};
+  GetClientRect(dialog, &client);
+  out("dpi " + std::to_string(GetDpiForSystem()) + " client " + std::to_string(client.right) + "x" +
+      std::to_string(client.bottom) + "\n");
+  int outside = 0;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    wchar_t text[128] = {};
+    GetWindowTextW(child, text, 128);
+    const bool inside = r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom;
+    out(std::string(inside ? "control " : "outside: control ") + std::to_string(GetDlgCtrlID(child)) + " " +
+        std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+        std::to_string(r.bottom - r.top) + " \"" + narrow(text) + "\"\n");
+    outside += !inside;
+  }
+  return outside == 0 ? 0 : 1;
 }
 
 int hotkey_taken(UINT mods, UINT vk) {
@@ -355,6 +398,84 @@ int press_key(WORD vk) {
   return send_inputs(inputs);
 }
 
+LRESULT CALLBACK game_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      // The key, not its character: the modifiers of a hotkey that moved the keyboard away
+      // in mid-press may still count as held here.
+      out("key " + std::to_string(wparam) + "\n");
+      return 0;
+    case WM_CLOSE:
+      out("close\n");
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcW(window, message, wparam, lparam);
+  }
+}
+
+int game_window(int x, int y) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = game_window_proc;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+  window_class.lpszClassName = L"PickwiseTestGame";
+  RegisterClassExW(&window_class);
+  HWND window = CreateWindowExW(0, L"PickwiseTestGame", L"Game", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 320, 100,
+                                nullptr, nullptr, window_class.hInstance, nullptr);
+  if (!window) return fail("cannot create the game window");
+  SetForegroundWindow(window);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+std::wstring front_class() {
+  wchar_t name[64] = {};
+  if (HWND front = GetForegroundWindow()) GetClassNameW(front, name, 64);
+  return name;
+}
+
+int wait_front(const std::wstring& class_name) {
+  if (wait_until([&] { return front_class() == class_name; })) return 0;
+  return fail("in front: \"" + narrow(front_class()) + "\", not " + narrow(class_name));
+}
+
+int activate(const std::wstring& class_name) {
+  HWND window = wait_for([&] { return FindWindowW(class_name.c_str(), nullptr); });
+  if (!window) return fail("no window of class " + narrow(class_name));
+  SetForegroundWindow(window);
+  return wait_front(class_name);
+}
+
+// The menu opens as a right click on the tray icon opens it; the item is then reached with
+// the arrow key, as nothing is selected in a fresh popup menu.
+int tray_pick(int position) {
+  HWND window = overlay_window();
+  if (!window) return fail("no PickwiseOverlay window");
+  PostMessageW(window, pickwise::WM_APP_TRAY, pickwise::kTrayIconId, WM_RBUTTONUP);
+  const auto menu_shown = [] {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+  };
+  if (!wait_until(menu_shown)) return fail("the tray menu did not open");
+  Sleep(300);  // the menu's own loop takes the keyboard once the menu is shown
+  std::vector<INPUT> inputs;
+  for (int i = 0; i < position; ++i) {
+    inputs.push_back(key_input(VK_DOWN, false));
+    inputs.push_back(key_input(VK_DOWN, true));
+  }
+  inputs.push_back(key_input(VK_RETURN, false));
+  inputs.push_back(key_input(VK_RETURN, true));
+  if (send_inputs(inputs) != 0) return 1;
+  return wait_until([&] { return !menu_shown(); }) ? 0 : fail("the tray menu stayed open");
+}
+
 int draw_badges(const std::wstring& lines_file, const std::wstring& out_prefix) {
   std::ifstream in(lines_file.c_str(), std::ios::binary);
   if (!in) return fail("cannot read the lines");
@@ -411,6 +532,7 @@ int main() {
   if (args.size() == 2 && args[0] == L"dialog-click") return dialog_click(id());
   if (args.size() == 2 && args[0] == L"dialog-key") return dialog_key(static_cast<WORD>(number(1)));
   if (args.size() == 1 && args[0] == L"dialog-close") return dialog_close();
+  if (args.size() == 1 && args[0] == L"dialog-fits") return dialog_fits();
   if (args.size() == 3 && args[0] == L"hotkey-taken") return hotkey_taken(number(1), number(2));
   if (args.size() == 3 && args[0] == L"cursor") return move_cursor(_wtoi(args[1].c_str()), _wtoi(args[2].c_str()));
   if (args.size() == 3 && args[0] == L"click") return click(_wtoi(args[1].c_str()), _wtoi(args[2].c_str()));
@@ -419,6 +541,15 @@ int main() {
   if (args.size() == 2 && args[0] == L"post-key") return post(WM_KEYDOWN, std::wcstoul(args[1].c_str(), nullptr, 0), 1);
   if (args.size() == 2 && args[0] == L"type") return type_text(args[1]);
   if (args.size() == 3 && args[0] == L"post-click") return post(WM_LBUTTONDOWN, MK_LBUTTON, point(args[1], args[2]));
+  if (args.size() == 3 && args[0] == L"game-window") return game_window(_wtoi(args[1].c_str()), _wtoi(args[2].c_str()));
+  if (args.size() == 2 && args[0] == L"front") return wait_front(args[1]);
+  if (args.size() == 2 && args[0] == L"activate") return activate(args[1]);
+  if (args.size() >= 2 && args[0] == L"chord") {
+    std::vector<WORD> keys;
+    for (std::size_t i = 1; i < args.size(); ++i) keys.push_back(static_cast<WORD>(number(i)));
+    return press_chord(keys);
+  }
+  if (args.size() == 2 && args[0] == L"tray-pick") return tray_pick(id());
   if (args.size() == 4 && args[0] == L"wheel") {
     const auto delta = static_cast<WORD>(std::wcstol(args[3].c_str(), nullptr, 10));
     return post(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), point(args[1], args[2]));
@@ -426,6 +557,8 @@ int main() {
   return fail(
       "usage: hotkey ID | command ID | dismiss-box CAPTION | wait-box CAPTION | set-pack EXE FILE | tray-icon | "
       "drop-tray-icon | taskbar-created | wait-closed | dialog-type ID MODS VK | dialog-read ID | dialog-click ID | "
-      "dialog-key VK | dialog-close | hotkey-taken MODS VK | cursor X Y | click X Y | key VK | badges LINES OUT | "
-      "post-key VK | type TEXT | post-click X Y | wheel X Y DELTA");
+      "dialog-key VK | dialog-close | dialog-fits | hotkey-taken MODS VK | cursor X Y | click X Y | key VK | badges LINES OUT | "
+      "post-key VK | type TEXT | post-click X Y | wheel X Y DELTA | game-window X Y | front CLASS | activate CLASS | "
+      "chord VK... | "
+      "tray-pick N");
 }

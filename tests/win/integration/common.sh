@@ -49,6 +49,15 @@ synthetic_screen() {
   show_screen "$work/screen.png"
 }
 
+# Ends every Wine process of the prefix (the server starts again with the next program), so
+# that none started under a setting a test changed outlives it.
+stop_wine() {
+  local repo_dir
+  repo_dir=$(cd "$(dirname "$PICKWISE_WINE_RUN")/.." && pwd)
+  WINEPREFIX=${PICKWISE_WINEPREFIX:-$repo_dir/build/wine-prefix} \
+    "$(dirname "${PICKWISE_WINE:-/usr/lib/wine/wine64}")/wineserver" -k 2>/dev/null || true
+}
+
 fail() {
   echo "FAIL ($test_name): $*" >&2
   exit 1

@@ -2,8 +2,9 @@
 # The hotkey settings dialog of a running Pickwise.exe, used with the mouse and keyboard the
 # way a player does: opened from the tray command, the pick hotkey changed in its control and
 # saved with Enregistrer; settings.json then holds it and the program has registered it in
-# place of the old one. Annuler, Escape and the close box leave the file and the hotkeys as
-# they were, and the dialog opens again on the saved hotkeys.
+# place of the old one. While the dialog is open the program's own combinations reach its
+# controls. Annuler, Escape and the close box leave the file and the hotkeys as they were,
+# and the dialog opens again on the saved hotkeys.
 source "$(dirname "$0")/common.sh"
 
 synth=$PICKWISE_HOST_BIN_DIR/pickwise-synth
@@ -61,6 +62,18 @@ echo "ok: Enregistrer saved Ctrl+Shift+P as the pick hotkey and registered it"
 # posted, so the file is checked once that opening is done.
 cp "$work/home/settings.json" "$work/saved.json"
 touch -d '2020-01-01' "$work/home/settings.json"
+# While the dialog is open the program holds none of its hotkeys: the quit combination
+# typed into the pick control lands there instead of quitting, and Annuler takes the four
+# back unchanged.
+helper command 102 || fail "could not reach the overlay window"
+expect_hotkey 6 81 free
+helper dialog-type 300 6 81 || fail "Ctrl+Shift+Q did not reach the pick control"
+sleep 0.5
+kill -0 "$pickwise_pid" 2>/dev/null || fail "Ctrl+Shift+Q typed into the dialog ended Pickwise.exe"
+helper dialog-click 202 || fail "Annuler did not close the dialog"
+expect_hotkey 6 81 taken
+expect_hotkey 6 80 taken
+echo "ok: the dialog took the quit combination; Annuler registered the hotkeys again"
 for way in "dialog-click 202" "dialog-key 27" "dialog-close"; do
   helper command 102 || fail "could not reach the overlay window"
   [[ "$(helper dialog-read 300)" == 0x0350 ]] || fail "the dialog does not open on the saved pick hotkey"
