@@ -151,6 +151,15 @@ LRESULT CALLBACK overlay_window_proc(HWND window, UINT message, WPARAM wparam, L
         return 0;
       }
       break;
+    case WM_CLOSE:
+      // Alt+F4 while a panel has the keyboard closes that panel, as Échap does; only with
+      // none open does a close end the overlay, and Pickwise with it.
+      if (overlay->menu_open() || overlay->info_panel.open) {
+        close_collections_menu(overlay->menu, menu_host(*overlay));
+        close_info_panel(overlay->info_panel, info_panel_host(*overlay));
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       quit();
       return 0;

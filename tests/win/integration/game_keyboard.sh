@@ -2,9 +2,9 @@
 # Pickwise beside a game that has the keyboard (a window of the helper stands in for it).
 # The collections menu and the information panel, opened from the tray menu (also reached
 # through the taskbar) or with their hotkeys (the panel also over the open menu) and closed
-# each way a player closes them, take the keyboard while open and give it back as they
-# close: the game is in front again and gets the keys pressed next. Alt+F4 then closes the
-# game, and Pickwise runs on.
+# each way a player closes them (Alt+F4 among them), take the keyboard while open and give it
+# back as they close: the game is in front again and gets the keys pressed next. Alt+F4 then
+# closes the game, and Pickwise runs on.
 source "$(dirname "$0")/common.sh"
 
 : "${PICKWISE_PACK_SOURCE:?set by ctest: the data folder the program carries}"
@@ -59,11 +59,13 @@ round() {
   case $panel:$close in
     *:escape) step key 27 ;;
     *:outside) step click 4 4 ;;
+    *:altf4) step chord 18 115 ;;  # Alt+F4 closes the panel, not Pickwise
     *:hotkey) step key "$([[ $panel == menu ]] && echo 119 || echo 118)" ;;
     menu:back) step click $(back_button) ;;
     info:close) step click 1617 99 ;;  # the close button at (1552, 84, 130, 30)
   esac
   helper front PickwiseTestGame || fail "$panel opened by $open, closed by $close: the game is not in front again"
+  kill -0 "$pickwise_pid" 2>/dev/null || fail "$panel closed by $close ended Pickwise.exe"
   step key "$letter"
   wait_for_line "$work/game.log" "^key $letter$" 10
   echo "ok: $panel opened by $open, closed by $close: the game has the keyboard again"
@@ -75,11 +77,13 @@ round menu hotkey back
 round menu tray outside
 round menu hotkey hotkey
 round menu taskbar escape
+round menu hotkey altf4
 round info tray escape
 round info hotkey close
 round info tray outside
 round info hotkey hotkey
 round info menu escape
+round info tray altf4
 
 step chord 18 115  # Alt+F4
 wait_for_line "$work/game.log" "^close$" 10
