@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "img/decode.h"
+#include "text/utf8.h"
 
 namespace pickwise {
 namespace {
 
 // Far above any screen's PNG; a bigger file is not a picture we would use.
 constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{256} << 20;
-
-std::string utf8_name(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -89,11 +85,11 @@ Result<ReplayPicture> ReplayPicture::load(std::filesystem::path path, std::uint6
   const auto modified = std::filesystem::last_write_time(picture.path_, error);
   const auto size = error ? 0 : std::filesystem::file_size(picture.path_, error);
   if (error) {
-    return Failure{"Cannot read replay picture " + utf8_name(picture.path_) + ": " + error.message()};
+    return Failure{"Cannot read replay picture " + path_utf8(picture.path_) + ": " + error.message()};
   }
   const std::optional<std::vector<std::uint8_t>> bytes = picture.read_bytes();
-  if (!bytes) return Failure{"Cannot read replay picture " + utf8_name(picture.path_) + ": the file cannot be read"};
-  Status decoded = decode_replay_picture_into(*bytes, screen_width, screen_height, utf8_name(picture.path_),
+  if (!bytes) return Failure{"Cannot read replay picture " + path_utf8(picture.path_) + ": the file cannot be read"};
+  Status decoded = decode_replay_picture_into(*bytes, screen_width, screen_height, path_utf8(picture.path_),
                                               picture.frame_);
   if (!decoded) return Failure{decoded.error()};
   picture.stamp_ = Stamp{modified, size};
@@ -112,7 +108,7 @@ ReplayPicture::Refresh ReplayPicture::refresh() {
   stamp_ = now;
   const std::optional<std::vector<std::uint8_t>> bytes = read_bytes();
   if (!bytes) return Refresh::kept_previous;
-  if (!decode_replay_picture_into(*bytes, screen_width_, screen_height_, utf8_name(path_), frame_)) {
+  if (!decode_replay_picture_into(*bytes, screen_width_, screen_height_, path_utf8(path_), frame_)) {
     return Refresh::kept_previous;
   }
   return Refresh::reloaded;

@@ -117,4 +117,9 @@ std::string trim_unicode_space(std::string_view text) {
   return out;
 }
 
+std::string path_utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 }  // namespace pickwise

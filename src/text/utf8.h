@@ -1,6 +1,7 @@
 #pragma once
 // UTF-8 helpers shared by the data readers.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ std::size_t valid_utf8_prefix(std::string_view text);
 std::u32string decode_utf8(std::string_view text);
 std::string encode_utf8(char32_t code_point);
 std::string encode_utf8(std::u32string_view code_points);
+
+// A path's text in UTF-8, as messages and the standard streams carry it.
+std::string path_utf8(const std::filesystem::path& path);
 
 // Unicode White_Space property.
 bool is_unicode_space(char32_t c);

@@ -1,17 +1,9 @@
 #include "update/update_install.h"
 
+#include "text/utf8.h"
 #include "update/executable_paths.h"
 
 namespace pickwise {
-
-namespace {
-
-std::string utf8_text(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-}  // namespace
 
 std::optional<std::string> install_release(ReleaseClient& client, InstallPlatform& platform, const Release& release,
                                            const ReleaseTrust& trust, std::string_view running_version) {
@@ -42,8 +34,8 @@ std::optional<std::string> install_release(ReleaseClient& client, InstallPlatfor
     }
     // Both builds stay where they are: the message says where, since no program is left
     // under the executable's name.
-    return failure + " Le programme n'a pas pu être remis en place : l'ancien est « " + utf8_text(old_file) +
-           " », le nouveau « " + utf8_text(new_file) + " ».";
+    return failure + " Le programme n'a pas pu être remis en place : l'ancien est « " + path_utf8(old_file) +
+           " », le nouveau « " + path_utf8(new_file) + " ».";
   }
   if (Status s = platform.start_updated(*executable, release.version); !s) {
     return "redémarrage impossible : " + s.error();

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "process/process_win.h"
+#include "text/utf8.h"
 #include "update/install_platform_win.h"
 #include "update/release_endpoint.h"
 #include "update/release_settings.h"
@@ -20,10 +21,7 @@ std::optional<ReleaseEndpoint> endpoint_in_use() {
   const auto override_variable = endpoint_override_variable();
   if (!override_variable) return choose_release_endpoint(release_endpoint_setting(), std::nullopt);
   const EnvVar variable = read_env(*override_variable);
-  if (variable.present && variable.valid_unicode) {
-    const std::u8string text = variable.value.u8string();
-    override_value = std::string(text.begin(), text.end());
-  }
+  if (variable.present && variable.valid_unicode) override_value = path_utf8(variable.value);
   return choose_release_endpoint(release_endpoint_setting(), override_value);
 }
 
