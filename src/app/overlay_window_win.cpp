@@ -132,7 +132,9 @@ LRESULT CALLBACK overlay_window_proc(HWND window, UINT message, WPARAM wparam, L
       }
       break;
     case WM_LBUTTONDOWN:
-      if (!overlay->info_panel.open && overlay->menu_open()) collections_menu_left_button_down(overlay->menu, menu_host(*overlay), lparam);
+      if (!overlay->info_panel.open && overlay->menu_open()) {
+        collections_menu_left_button_down(overlay->menu, menu_host(*overlay), lparam);
+      }
       return 0;
     case WM_MOUSEMOVE:
       if (overlay->menu_open()) collections_menu_mouse_move(overlay->menu, menu_host(*overlay), lparam);

@@ -67,9 +67,7 @@ void note_window_in_front(OverlayState& overlay) {
 MenuHost menu_host(OverlayState& overlay) {
   return MenuHost{
       overlay.collections,
-      overlay.menu_icons,
       *overlay.shared,
-      overlay.hotkeys.pick,
       [&overlay] {
         // The information panel hands the overlay's input straight over to the menu.
         InfoPanelHost handing_over = info_panel_host(overlay);

@@ -328,7 +328,8 @@ class CaptureThread final : public CaptureLifecycle {
           state_->record(kMessageLoopFailed);
           return {true, {}};
         case Pumped::session_ended: return {false, state_->last_end_reason()};
-        case Pumped::timeout: break;
+        case Pumped::timeout:
+        case Pumped::border_answered: break;  // only while the consent is awaited
       }
     }
   }
@@ -355,11 +356,13 @@ class CaptureThread final : public CaptureLifecycle {
   }
 
  private:
-  enum class Pumped { timeout, quit, session_ended, failed };
+  enum class Pumped { timeout, quit, session_ended, border_answered, failed };
 
   // Waits up to `timeout_ms` for messages, then serves every queued one. Tells a stop, the end
-  // of the current session (ends of older sessions are dropped), or that time ran out.
-  Pumped pump_messages(DWORD timeout_ms) {
+  // of the current session (ends of older sessions are dropped), the answer to the border
+  // consent request while one is awaited (into `border_answer`; a late one is dropped), or
+  // that time ran out.
+  Pumped pump_messages(DWORD timeout_ms, INT32* border_answer = nullptr) {
     const DWORD waited = MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     if (waited == WAIT_FAILED) return Pumped::failed;
     MSG msg;
@@ -368,6 +371,11 @@ class CaptureThread final : public CaptureLifecycle {
       if (msg.hwnd == nullptr && msg.message == kSessionEndedMessage) {
         if (msg.wParam == state_->session && !state_->stopping) return Pumped::session_ended;
         continue;
+      }
+      if (msg.hwnd == nullptr && msg.message == kBorderAnswerMessage) {
+        if (!border_answer) continue;
+        *border_answer = static_cast<INT32>(msg.wParam);
+        return Pumped::border_answered;
       }
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
@@ -540,23 +548,16 @@ class CaptureThread final : public CaptureLifecycle {
         debug_line("capture border consent: no answer within 10 s");
         return;
       }
-      if (MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
-                                      MWMO_INPUTAVAILABLE) == WAIT_FAILED) {
-        return;
-      }
-      MSG msg;
-      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
+      INT32 answer = -1;
+      switch (pump_messages(static_cast<DWORD>(deadline - now), &answer)) {
+        case Pumped::border_answered: debug_line("capture border consent: " + border_answer_text(answer)); return;
+        case Pumped::quit:
           // Left for the message loop that follows the start.
           PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, 0, 0);
           return;
-        }
-        if (msg.hwnd == nullptr && msg.message == kBorderAnswerMessage) {
-          debug_line("capture border consent: " + border_answer_text(static_cast<INT32>(msg.wParam)));
-          return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        case Pumped::failed: return;
+        case Pumped::timeout:
+        case Pumped::session_ended: break;
       }
     }
   }

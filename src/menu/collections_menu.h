@@ -9,9 +9,6 @@
 
 #include "analysis/shared_overlay_state.h"
 #include "data/collections.h"
-#include "data/settings.h"
-#include "draw/overlay_bitmap.h"
-#include "menu/menu_icon_cache.h"
 #include "menu/menu_layout.h"
 
 namespace pickwise {
@@ -27,9 +24,7 @@ struct CollectionsMenuState {
 // What the menu takes from the program around it, for one call.
 struct MenuHost {
   const std::vector<CollectionSet>& collections;
-  const MenuIconCache& icons;
   SharedOverlayState& shared;  // the filter the menu edits, under its lock
-  Hotkey pick;                 // the menu's own hotkey, named in its footer
   // Before the menu opens: the information panel closes.
   std::function<void()> close_other_panel;
   // Then the overlay takes the keyboard and the mouse.

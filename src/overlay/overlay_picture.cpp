@@ -63,13 +63,6 @@ void draw_frames(PixelBuffer& pixels, const std::vector<ItemFrame>& frames) {
   draw_frame_glows(pixels, frames);
 }
 
-std::string paint_frames_and_status(PixelBuffer& pixels, SharedOverlayState& shared, const PaintModes& modes,
-                                    const std::optional<std::string>& update_status) {
-  FramesAndStatus composed = compose_frames_and_status(shared, modes, update_status);
-  draw_frames(pixels, composed.frames);
-  return std::move(composed.status_line);
-}
-
 void make_opaque(PixelBuffer& pixels, const TextBox& box) {
   make_opaque(pixels, Rect{box.left, box.top, box.right - box.left, box.bottom - box.top});
 }

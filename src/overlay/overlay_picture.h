@@ -37,10 +37,6 @@ FramesAndStatus compose_frames_and_status(SharedOverlayState& shared, const Pain
 // Clears the buffer's drawable area (its clip) and draws the glows of the frames there.
 void draw_frames(PixelBuffer& pixels, const std::vector<ItemFrame>& frames);
 
-// Both of the above: clears the image, draws the frames shown and returns the status line.
-std::string paint_frames_and_status(PixelBuffer& pixels, SharedOverlayState& shared, const PaintModes& modes,
-                                    const std::optional<std::string>& update_status);
-
 // The opaque fix-up of a box GDI drew into.
 void make_opaque(PixelBuffer& pixels, const TextBox& box);
 

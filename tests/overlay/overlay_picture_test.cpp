@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "support/frames_paint.h"
+
 namespace pickwise {
 namespace {
+
+using testing::paint_frames_and_status;
 
 TEST(ItemFrames, FilterDecidesFramesAndColours) {
   struct Case {

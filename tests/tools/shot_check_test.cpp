@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "overlay/overlay_picture.h"
+#include "support/frames_paint.h"
 
 namespace pickwise {
 namespace {
+
+using testing::paint_frames_and_status;
 
 // The overlay image composited over a grey screen, as a screenshot shows it.
 RgbaImage screenshot(const std::vector<std::uint32_t>& overlay, std::uint32_t width, std::uint32_t height) {
